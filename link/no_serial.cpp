@@ -1,0 +1,20 @@
+// A build without a serial library: the window still opens and says what is missing.
+#include "link/serial_port.hpp"
+
+namespace e32::link {
+namespace {
+
+class NoSerialSystem final : public SerialSystem {
+ public:
+  [[nodiscard]] bool available() const override { return false; }
+  [[nodiscard]] std::vector<std::string> list_ports() const override { return {}; }
+  [[nodiscard]] std::unique_ptr<SerialPort> open(const PortSettings&) override {
+    throw SerialError("No serial library in this build");
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<SerialSystem> make_system_serial() { return std::make_shared<NoSerialSystem>(); }
+
+}  // namespace e32::link

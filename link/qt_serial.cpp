@@ -1,0 +1,174 @@
+// The serial library of this build: Qt Serial Port.
+#include <QMetaObject>
+#include <QPointer>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+#include <algorithm>
+
+#include "link/serial_port.hpp"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <termios.h>
+#endif
+
+namespace e32::link {
+namespace {
+
+// Errors after which the device is not coming back to this handle.
+bool means_device_gone(QSerialPort::SerialPortError error) {
+  return error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+         error == QSerialPort::DeviceNotFoundError;
+}
+
+class QtSerialPort final : public SerialPort {
+ public:
+  explicit QtSerialPort(std::chrono::milliseconds read_timeout)
+      : read_timeout_ms_(static_cast<int>(read_timeout.count())) {
+    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
+                     [this](QSerialPort::SerialPortError error) { note_error(error); });
+  }
+
+  ~QtSerialPort() override { close(); }
+
+  QSerialPort& qt() { return port_; }
+
+  [[nodiscard]] bool is_open() const override { return port_.isOpen(); }
+
+  void close() noexcept override {
+    if (port_.isOpen()) port_.close();
+  }
+
+  void set_rts(bool asserted) override {
+    Busy busy(*this);
+    if (!port_.setRequestToSend(asserted)) fail();
+  }
+
+  void set_dtr(bool asserted) override {
+    Busy busy(*this);
+    if (!port_.setDataTerminalReady(asserted)) fail();
+  }
+
+  void discard_input() override {
+    Busy busy(*this);
+    if (!port_.clear(QSerialPort::Input)) fail();
+  }
+
+  void write(ByteView data) override {
+    Busy busy(*this);
+    const auto size = static_cast<qint64>(data.size());
+    if (port_.write(reinterpret_cast<const char*>(data.data()), size) != size) fail();
+    // Waiting with nothing queued would block for the whole time-out.
+    while (port_.bytesToWrite() > 0) {
+      if (!port_.waitForBytesWritten(read_timeout_ms_)) fail();
+    }
+  }
+
+  void drain() override {
+    Busy busy(*this);
+#ifdef Q_OS_WIN
+    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(port_.handle())))
+      throw SerialError("Could not flush the output of the port");
+#else
+    const int fd = static_cast<int>(port_.handle());
+    while (tcdrain(fd) != 0) {
+      if (errno != EINTR) throw SerialError(std::strerror(errno), errno == EIO);
+    }
+#endif
+  }
+
+  Bytes read(std::size_t max_bytes) override {
+    Busy busy(*this);
+    // A wait does not return early for bytes the port has already buffered.
+    if (port_.bytesAvailable() == 0 && !port_.waitForReadyRead(read_timeout_ms_)) {
+      if (port_.error() != QSerialPort::TimeoutError) fail();
+      port_.clearError();  // a time-out stays set until cleared
+      return {};
+    }
+    const auto wanted = std::min<qint64>(static_cast<qint64>(max_bytes), port_.bytesAvailable());
+    Bytes out(static_cast<std::size_t>(wanted));
+    const qint64 got = port_.read(reinterpret_cast<char*>(out.data()), wanted);
+    if (got < 0) fail();
+    out.resize(static_cast<std::size_t>(got));
+    return out;
+  }
+
+  void on_device_gone(std::function<void(const std::string&)> handler) override {
+    gone_handler_ = std::move(handler);
+  }
+
+ private:
+  // Marks a call in progress: errors signalled inside it are thrown by the call itself.
+  class Busy {
+   public:
+    explicit Busy(QtSerialPort& p) : p_(p) { p_.busy_ = true; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+    ~Busy() { p_.busy_ = false; }
+
+   private:
+    QtSerialPort& p_;
+  };
+
+  [[noreturn]] void fail() {
+    const auto error = port_.error();
+    const std::string text = port_.errorString().toStdString();
+    port_.clearError();
+    throw SerialError(text, means_device_gone(error));
+  }
+
+  // Runs inside Qt's signal emission: it must not read the port nor start an event loop.
+  void note_error(QSerialPort::SerialPortError error) {
+    if (busy_ || gone_reported_ || !means_device_gone(error) || !gone_handler_) return;
+    gone_reported_ = true;
+    const std::string text = port_.errorString().toStdString();
+    // Deferred to the event loop; dropped if the port is gone by then.
+    QMetaObject::invokeMethod(
+        &port_, [this, text] { gone_handler_(text); }, Qt::QueuedConnection);
+  }
+
+  QSerialPort port_;
+  int read_timeout_ms_;
+  bool busy_ = false;
+  bool gone_reported_ = false;
+  std::function<void(const std::string&)> gone_handler_;
+};
+
+class QtSerialSystem final : public SerialSystem {
+ public:
+  [[nodiscard]] bool available() const override { return true; }
+
+  [[nodiscard]] std::vector<std::string> list_ports() const override {
+    std::vector<std::string> names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+#ifdef Q_OS_WIN
+      names.push_back(info.portName().toStdString());  // COM3
+#else
+      names.push_back(info.systemLocation().toStdString());  // /dev/ttyUSB0
+#endif
+    }
+    return names;
+  }
+
+  [[nodiscard]] std::unique_ptr<SerialPort> open(const PortSettings& settings) override {
+    auto port = std::make_unique<QtSerialPort>(settings.read_timeout);
+    QSerialPort& qt = port->qt();
+    qt.setPortName(QString::fromStdString(settings.name));
+    qt.setBaudRate(settings.baud);
+    qt.setDataBits(QSerialPort::Data8);
+    qt.setParity(QSerialPort::NoParity);
+    qt.setStopBits(QSerialPort::OneStop);
+    qt.setFlowControl(QSerialPort::NoFlowControl);
+    if (!qt.open(QIODevice::ReadWrite)) throw SerialError(qt.errorString().toStdString());
+    return port;
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<SerialSystem> make_system_serial() { return std::make_shared<QtSerialSystem>(); }
+
+}  // namespace e32::link

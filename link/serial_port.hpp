@@ -1,0 +1,80 @@
+// The serial port as the configurator needs it: a small interface of our own, so the
+// transaction and the window can be driven without hardware.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "protocol/frames.hpp"
+
+namespace e32::link {
+
+// A failure of the port itself: its text is the serial library's own description.
+class SerialError : public std::runtime_error {
+ public:
+  explicit SerialError(const std::string& what, bool device_gone = false)
+      : std::runtime_error(what), device_gone_(device_gone) {}
+  // The device has vanished (adapter unplugged): the port can no longer be used.
+  [[nodiscard]] bool device_gone() const { return device_gone_; }
+
+ private:
+  bool device_gone_;
+};
+
+struct PortSettings {
+  std::string name;  // device name a user knows: /dev/ttyUSB0, COM3
+  int baud = 9600;   // always 8 data bits, no parity, 1 stop bit, no flow control
+  std::chrono::milliseconds read_timeout{1500};
+};
+
+class SerialPort {
+ public:
+  SerialPort() = default;
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+  virtual ~SerialPort() = default;
+
+  [[nodiscard]] virtual bool is_open() const = 0;
+  // Never throws; closing an already closed port does nothing.
+  virtual void close() noexcept = 0;
+
+  // Every operation below throws SerialError when the port fails.
+  virtual void set_rts(bool asserted) = 0;
+  virtual void set_dtr(bool asserted) = 0;
+  // Throws away every byte waiting in the input, the driver's included.
+  virtual void discard_input() = 0;
+  // Hands all of data to the driver before returning.
+  virtual void write(ByteView data) = 0;
+  // Waits until every written byte has left the adapter.
+  virtual void drain() = 0;
+  // Up to max_bytes, as soon as any have come; empty when the read time-out ran out.
+  virtual Bytes read(std::size_t max_bytes) = 0;
+
+  // Called from the event loop, never inside one of the calls above, when the device
+  // vanishes while the port is idle. The text describes the failure.
+  virtual void on_device_gone(std::function<void(const std::string&)> handler) = 0;
+};
+
+class SerialSystem {
+ public:
+  SerialSystem() = default;
+  SerialSystem(const SerialSystem&) = delete;
+  SerialSystem& operator=(const SerialSystem&) = delete;
+  virtual ~SerialSystem() = default;
+
+  // Whether a serial library is there at all; settled when the program is built.
+  [[nodiscard]] virtual bool available() const = 0;
+  [[nodiscard]] virtual std::vector<std::string> list_ports() const = 0;
+  // Throws SerialError with the library's own description when the port cannot be opened.
+  [[nodiscard]] virtual std::unique_ptr<SerialPort> open(const PortSettings& settings) = 0;
+};
+
+// The serial library this program was built with, or one that is not available.
+std::shared_ptr<SerialSystem> make_system_serial();
+
+}  // namespace e32::link

@@ -1,0 +1,78 @@
+#include "link/transaction.hpp"
+
+#include <thread>
+
+namespace e32::link {
+namespace {
+
+class SteadyClock final : public Clock {
+ public:
+  [[nodiscard]] time_point now() const override { return std::chrono::steady_clock::now(); }
+  void sleep(duration d) override { std::this_thread::sleep_for(d); }
+};
+
+}  // namespace
+
+Clock& steady_clock() {
+  static SteadyClock clock;
+  return clock;
+}
+
+void set_mode3_lines(SerialPort* port, bool auto_drive, bool active, const LogFn& log,
+                     Clock& clock) {
+  if (!auto_drive || port == nullptr) return;
+  try {
+    port->set_rts(active);
+    port->set_dtr(active);
+    if (active) clock.sleep(MODE3_SETTLE);
+  } catch (const std::exception& e) {
+    log(std::string("Warning: could not toggle RTS/DTR: ") + e.what());
+  }
+}
+
+Mode3Lines::~Mode3Lines() {
+  if (!engaged_) return;
+  try {
+    set_mode3_lines(&port_, auto_drive_, false, log_, clock_);
+  } catch (...) {  // a failing log must not escape a destructor
+  }
+}
+
+void Mode3Lines::engage() {
+  engaged_ = true;
+  set_mode3_lines(&port_, auto_drive_, true, log_, clock_);
+}
+
+TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView data,
+                                  std::size_t expect_len, std::string_view label,
+                                  const LogFn& log, Clock& clock) {
+  const std::string tag = "[" + std::string(label) + "]";
+  // Declared before the guard below so the lines drop last, after the ERROR line.
+  Mode3Lines lines(port, auto_drive, log, clock);
+  try {
+    lines.engage();
+    port.discard_input();
+    port.write(data);
+    // Dropping the lines while the frame is still in the adapter would leave Mode 3 under it.
+    if (auto_drive && expect_len == 0) port.drain();
+    log("TX " + tag + ": " + hex_text(data));
+
+    Bytes reply;
+    if (expect_len > 0) {
+      const auto deadline = clock.now() + REPLY_DEADLINE;
+      while (reply.size() < expect_len && clock.now() < deadline) {
+        const Bytes chunk = port.read(expect_len - reply.size());
+        if (chunk.empty()) break;
+        reply.insert(reply.end(), chunk.begin(), chunk.end());
+      }
+      log("RX " + tag + ": " + (reply.empty() ? std::string("(no response / timeout)")
+                                              : hex_text(reply)));
+    }
+    return {std::move(reply), false, {}};
+  } catch (const SerialError& e) {
+    log("ERROR during " + std::string(label) + ": " + e.what());
+    return {std::nullopt, e.device_gone(), e.what()};
+  }
+}
+
+}  // namespace e32::link

@@ -1,0 +1,76 @@
+// One conversation with the module: optional Mode 3 lines, discard, write, timed read, log.
+// Free of any window so that other front ends can reuse it.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "link/serial_port.hpp"
+#include "protocol/frames.hpp"
+
+namespace e32::link {
+
+using LogFn = std::function<void(const std::string&)>;
+
+class Clock {
+ public:
+  using time_point = std::chrono::steady_clock::time_point;
+  using duration = std::chrono::steady_clock::duration;
+  Clock() = default;
+  Clock(const Clock&) = delete;
+  Clock& operator=(const Clock&) = delete;
+  virtual ~Clock() = default;
+  [[nodiscard]] virtual time_point now() const = 0;
+  virtual void sleep(duration d) = 0;
+};
+
+// The machine's monotonic clock: a deadline must not move when the wall clock is set.
+Clock& steady_clock();
+
+inline constexpr std::chrono::milliseconds MODE3_SETTLE{50};
+inline constexpr std::chrono::milliseconds REPLY_DEADLINE{2000};
+
+struct TransactionResult {
+  // The reply (maybe empty or short) when the transaction ran; none when an error ended it.
+  std::optional<Bytes> reply;
+  // The error ended the transaction because the device vanished.
+  bool device_gone = false;
+  // The port's description of the error that ended the transaction.
+  std::string error;
+};
+
+// Sets RTS then DTR to active (asserted = Mode 3 with RTS on M0 and DTR on M1) and lets the
+// module settle when asserting. A refused setting is logged as a warning, never thrown.
+void set_mode3_lines(SerialPort* port, bool auto_drive, bool active, const LogFn& log,
+                     Clock& clock);
+
+// Asserts the Mode 3 lines on engage() and releases them when it goes out of scope, on
+// every way out.
+class Mode3Lines {
+ public:
+  Mode3Lines(SerialPort& port, bool auto_drive, const LogFn& log, Clock& clock)
+      : port_(port), auto_drive_(auto_drive), log_(log), clock_(clock) {}
+  Mode3Lines(const Mode3Lines&) = delete;
+  Mode3Lines& operator=(const Mode3Lines&) = delete;
+  ~Mode3Lines();
+  void engage();
+
+ private:
+  SerialPort& port_;
+  bool auto_drive_;
+  const LogFn& log_;
+  Clock& clock_;
+  bool engaged_ = false;
+};
+
+// Runs one transaction on an open port. Never throws for a port failure: that is logged as
+// "ERROR during {label}: {error}" and gives no reply.
+TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView data,
+                                  std::size_t expect_len, std::string_view label,
+                                  const LogFn& log, Clock& clock = steady_clock());
+
+}  // namespace e32::link

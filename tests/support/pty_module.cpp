@@ -1,0 +1,162 @@
+#include "tests/support/pty_module.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace e32::testing {
+
+PtyModule::PtyModule() {
+  char name[256] = {};
+  if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
+    throw std::runtime_error("openpty failed");
+  slave_name_ = name;
+  termios raw{};
+  tcgetattr(slave_, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave_, TCSANOW, &raw);
+  // Our own slave descriptor stays open so the master never sees a hang-up between sessions.
+  thread_ = std::thread([this] { run(); });
+}
+
+PtyModule::~PtyModule() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  close_master();
+  if (slave_ >= 0) ::close(slave_);
+}
+
+void PtyModule::close_master() {
+  std::lock_guard lock(mutex_);
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
+void PtyModule::set_responder(Responder responder) {
+  std::lock_guard lock(mutex_);
+  responder_ = std::move(responder);
+}
+
+void PtyModule::set_byte_gap(std::chrono::microseconds gap) {
+  std::lock_guard lock(mutex_);
+  byte_gap_ = gap;
+}
+
+void PtyModule::inject(const Bytes& bytes) {
+  std::lock_guard lock(mutex_);
+  if (master_ >= 0) (void)::write(master_, bytes.data(), bytes.size());
+}
+
+void PtyModule::vanish() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  close_master();
+  // The program's side must see the hang-up, not our own descriptor keeping the line up.
+  if (slave_ >= 0) ::close(slave_);
+  slave_ = -1;
+}
+
+Bytes PtyModule::received() const {
+  std::lock_guard lock(mutex_);
+  return received_;
+}
+
+Bytes PtyModule::params() const {
+  std::lock_guard lock(mutex_);
+  return params_;
+}
+
+void PtyModule::set_params(const Bytes& params) {
+  std::lock_guard lock(mutex_);
+  params_ = params;
+}
+
+PtyModule::clock::time_point PtyModule::last_reply_byte_at() const {
+  std::lock_guard lock(mutex_);
+  return last_reply_byte_at_;
+}
+
+bool PtyModule::wait_frames(int count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return handled_.wait_for(lock, timeout, [&] { return frames_handled_.load() >= count; });
+}
+
+std::optional<PtyModule::Answer> PtyModule::answer_for(const Bytes& frame) {
+  std::lock_guard lock(mutex_);
+  if (responder_) {
+    if (auto custom = responder_(frame)) return custom;
+  }
+  const auto gap = byte_gap_;
+  if (frame[0] == 0xC1) return Answer{params_, gap};
+  if (frame[0] == 0xC3) return Answer{Bytes(VERSION.begin(), VERSION.end()), gap};
+  if (frame[0] == 0xC0 || frame[0] == 0xC2) {
+    params_ = frame;
+    params_[0] = 0xC0;  // a module reports its record with the saved head
+  }
+  return std::nullopt;  // writes and resets are not answered
+}
+
+void PtyModule::send(const Answer& answer) {
+  if (answer.delay.count() > 0) std::this_thread::sleep_for(answer.delay);
+  for (std::uint8_t byte : answer.bytes) {
+    if (answer.byte_gap.count() > 0) std::this_thread::sleep_for(answer.byte_gap);
+    int fd = -1;
+    {
+      std::lock_guard lock(mutex_);
+      fd = master_;
+    }
+    if (fd < 0 || ::write(fd, &byte, 1) != 1) return;
+    std::lock_guard lock(mutex_);
+    last_reply_byte_at_ = clock::now();
+  }
+}
+
+void PtyModule::run() {
+  std::uint8_t buf[256];
+  while (!stop_) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, 5) <= 0 || (p.revents & POLLIN) == 0) continue;
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) continue;
+    {
+      std::lock_guard lock(mutex_);
+      received_.insert(received_.end(), buf, buf + n);
+      pending_.insert(pending_.end(), buf, buf + n);
+    }
+    // Cut complete frames off the front: three-byte commands and six-byte parameter writes.
+    for (;;) {
+      Bytes frame;
+      {
+        std::lock_guard lock(mutex_);
+        if (pending_.empty()) break;
+        const std::uint8_t head = pending_[0];
+        const std::size_t need = (head == 0xC0 || head == 0xC2) ? 6 : 3;
+        if (pending_.size() < need) break;
+        frame.assign(pending_.begin(), pending_.begin() + static_cast<long>(need));
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(need));
+      }
+      const auto answer = answer_for(frame);
+      if (answer) send(*answer);
+      {
+        std::lock_guard lock(mutex_);
+        ++frames_handled_;
+      }
+      handled_.notify_all();
+      if (answer && answer->vanish_after) {
+        stop_ = true;
+        close_master();
+        std::lock_guard lock(mutex_);
+        if (slave_ >= 0) ::close(slave_);
+        slave_ = -1;
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace e32::testing

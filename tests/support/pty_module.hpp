@@ -1,0 +1,82 @@
+// A pseudo-terminal pair with a small module emulator on the master side; the program under
+// test opens the slave side through the real serial library.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "protocol/frames.hpp"
+
+namespace e32::testing {
+
+class PtyModule {
+ public:
+  using clock = std::chrono::steady_clock;
+
+  // How the emulated module answers one complete command frame.
+  struct Answer {
+    Bytes bytes;
+    // Extra pause before each byte; at 9600 baud a byte takes about 1.04 ms on the wire.
+    std::chrono::microseconds byte_gap{0};
+    // Pause before the first byte.
+    std::chrono::microseconds delay{0};
+    // Close the master side after sending: the device vanishes.
+    bool vanish_after = false;
+  };
+  using Responder = std::function<std::optional<Answer>(const Bytes& frame)>;
+
+  PtyModule();
+  ~PtyModule();
+  PtyModule(const PtyModule&) = delete;
+  PtyModule& operator=(const PtyModule&) = delete;
+
+  [[nodiscard]] const std::string& port_name() const { return slave_name_; }
+
+  // Replaces the module's own behaviour for the frames it returns an answer for.
+  void set_responder(Responder responder);
+  void set_byte_gap(std::chrono::microseconds gap);
+
+  // Bytes placed in the program's input without being asked for.
+  void inject(const Bytes& bytes);
+  // The device vanishes, as when the adapter is unplugged.
+  void vanish();
+
+  [[nodiscard]] Bytes received() const;
+  [[nodiscard]] Bytes params() const;
+  void set_params(const Bytes& params);
+  [[nodiscard]] int frames_handled() const { return frames_handled_.load(); }
+  [[nodiscard]] clock::time_point last_reply_byte_at() const;
+  // Waits until the module has handled `count` frames in all.
+  bool wait_frames(int count, std::chrono::milliseconds timeout) const;
+
+  static constexpr std::array<std::uint8_t, 4> VERSION{0xC3, 0x32, 0x27, 0x30};
+
+ private:
+  void run();
+  std::optional<Answer> answer_for(const Bytes& frame);
+  void send(const Answer& answer);
+  void close_master();
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::string slave_name_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> frames_handled_{0};
+  mutable std::mutex mutex_;
+  mutable std::condition_variable handled_;
+  Bytes received_;
+  Bytes pending_;
+  Bytes params_{0xC0, 0x00, 0x00, 0x1A, 0x17, 0x44};
+  Responder responder_;
+  std::chrono::microseconds byte_gap_{0};
+  clock::time_point last_reply_byte_at_{};
+};
+
+}  // namespace e32::testing
