@@ -1,1 +1,206 @@
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <variant>
+
+#include "window/form_model.hpp"
+
+namespace e32 {
+namespace {
+
+const BandEntry& band400 = BAND_TABLE[0];
+const BandEntry& band900 = BAND_TABLE[1];
+
+// ---- Live labels ---------------------------------------------------------------------------
+
+struct LabelCase {
+  const BandEntry* band;
+  std::string chan;
+  std::string freq_label;
+};
+
+class FreqLabel : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(FreqLabel, FollowsBandAndTypedChannel) {
+  const auto labels = freq_labels(GetParam().band->label, GetParam().chan);
+  ASSERT_TRUE(labels);
+  EXPECT_EQ(labels->freq_label, GetParam().freq_label) << '"' << GetParam().chan << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FreqLabel,
+    ::testing::Values(
+        LabelCase{&band400, "60", "Frequency: 470 MHz  (base 410 + CHAN 60)"},
+        LabelCase{&band400, "0", "Frequency: 410 MHz  (base 410 + CHAN 0)"},
+        LabelCase{&band400, "115", "Frequency: 525 MHz  (base 410 + CHAN 115)"},
+        LabelCase{&band400, "116", "Frequency: channel out of range for this band (max 115)"},
+        LabelCase{&band400, " 23 ", "Frequency: 433 MHz  (base 410 + CHAN 23)"},
+        LabelCase{&band400, "+23", "Frequency: 433 MHz  (base 410 + CHAN 23)"},
+        LabelCase{&band400, "-1", "Frequency: channel out of range for this band (max 115)"},
+        LabelCase{&band400, std::string(50, '9'),
+                  "Frequency: channel out of range for this band (max 115)"},
+        LabelCase{&band400, "", "Frequency: invalid channel"},
+        LabelCase{&band400, "1.0", "Frequency: invalid channel"},
+        LabelCase{&band400, "0x10", "Frequency: invalid channel"},
+        LabelCase{&band400, "ten", "Frequency: invalid channel"},
+        LabelCase{&band900, "6", "Frequency: 868 MHz  (base 862 + CHAN 6)"},
+        LabelCase{&band900, "69", "Frequency: 931 MHz  (base 862 + CHAN 69)"},
+        LabelCase{&band900, "60", "Frequency: 922 MHz  (base 862 + CHAN 60)"},
+        LabelCase{&band900, "70", "Frequency: channel out of range for this band (max 69)"}));
+
+TEST(FreqLabelBand, ChannelLabelFollowsTheBandEvenForAnInvalidChannel) {
+  EXPECT_EQ(freq_labels(band400.label, "x")->chan_label, "Channel (0-115 dec / 0x00-73H):");
+  EXPECT_EQ(freq_labels(band900.label, "x")->chan_label, "Channel (0-69 dec / 0x00-45H):");
+  EXPECT_FALSE(freq_labels("433 MHz", "6"));
+}
+
+// ---- Building a frame from the form --------------------------------------------------------
+
+std::string frame_hex(const FormTexts& form) {
+  const auto gathered = gather_param_frame(form);
+  if (const auto* invalid = std::get_if<InvalidInput>(&gathered)) return "invalid: " + invalid->text;
+  return hex_text(std::get<ParamFrame>(gathered).bytes());
+}
+
+TEST(GatherFrame, FactoryDefaultsAndTheWorkedFrame) {
+  EXPECT_EQ(frame_hex(factory_defaults(band400)), "C0 00 00 1A 3C 40");
+  EXPECT_EQ(frame_hex(factory_defaults(band900)), "C0 00 00 1A 06 44");
+
+  FormTexts third = factory_defaults(band400);
+  third.save = "No Save (0xC2)";
+  third.addr = "258";
+  third.chan = "23";
+  third.baud = "115200";
+  third.parity = "8E1";
+  third.airrate = "19.2k";
+  third.power = "10";
+  third.txmode = "Fixed-point";
+  third.io = "Open-drain";
+  third.wake = "2000";
+  third.fec = "On (default)";
+  EXPECT_EQ(frame_hex(third), "C2 01 02 BD 17 BF");
+}
+
+struct InvalidCase {
+  const BandEntry* band;
+  std::string addr;
+  std::string chan;
+  std::string result;
+};
+
+class GatherValidation : public ::testing::TestWithParam<InvalidCase> {};
+
+TEST_P(GatherValidation, ChecksIntegersThenAddressThenChannel) {
+  FormTexts form = factory_defaults(*GetParam().band);
+  form.addr = GetParam().addr;
+  form.chan = GetParam().chan;
+  EXPECT_EQ(frame_hex(form), GetParam().result) << GetParam().addr << " / " << GetParam().chan;
+}
+
+const std::string kIntegers = "invalid: Address and Channel must be integers.";
+const std::string kAddress = "invalid: Address must be 0-65535.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GatherValidation,
+    ::testing::Values(
+        InvalidCase{&band400, "abc", "10", kIntegers},
+        InvalidCase{&band400, "abc", "999", kIntegers},  // integers before any range
+        InvalidCase{&band400, "1", "", kIntegers},
+        InvalidCase{&band400, "0x10", "1", kIntegers},
+        InvalidCase{&band400, "70000", "999", kAddress},  // address range before channel
+        InvalidCase{&band400, "-1", "1", kAddress},
+        InvalidCase{&band400, std::string(50, '9'), "1", kAddress},
+        InvalidCase{&band400, "65535", "116", "invalid: Channel must be 0-115 for the selected band."},
+        InvalidCase{&band400, "0", "-1", "invalid: Channel must be 0-115 for the selected band."},
+        InvalidCase{&band900, "0", "70", "invalid: Channel must be 0-69 for the selected band."},
+        InvalidCase{&band400, "65535", "115", "C0 FF FF 1A 73 40"},
+        InvalidCase{&band400, " +256 ", "0", "C0 01 00 1A 00 40"},
+        InvalidCase{&band900, "255", "69", "C0 00 FF 1A 45 44"}));
+
+TEST(GatherFrame, SaveModeChoosesTheHead) {
+  FormTexts form = factory_defaults(band400);
+  form.save = "No Save (0xC2)";
+  EXPECT_EQ(frame_hex(form).substr(0, 2), "C2");
+  form.save = "Save (0xC0)";
+  EXPECT_EQ(frame_hex(form).substr(0, 2), "C0");
+}
+
+// ---- Loading a reply into the form ---------------------------------------------------------
+
+TEST(ApplyFrame, LoadsEveryFieldButTheBand) {
+  FormTexts form = factory_defaults(band900);
+  const Bytes reply{0xC0, 0x01, 0x02, 0xC6, 0x0A, 0x47};
+  apply_frame_to_form(*ParamFrame::from_bytes(reply), form);
+  EXPECT_EQ(form.band, std::string(band900.label));
+  EXPECT_EQ(form.addr, "258");
+  EXPECT_EQ(form.chan, "10");
+  EXPECT_EQ(form.parity, "8N1");     // parity code 3
+  EXPECT_EQ(form.baud, "1200");
+  EXPECT_EQ(form.airrate, "19.2k");  // air code 6
+  EXPECT_EQ(form.txmode, "Transparent");
+  EXPECT_EQ(form.io, "Push-pull (default)");
+  EXPECT_EQ(form.wake, "250");
+  EXPECT_EQ(form.fec, "On (default)");
+  EXPECT_EQ(form.power, "10");
+  EXPECT_EQ(form.save, "Save (0xC0)");
+}
+
+TEST(ApplyFrame, EveryHeadButC0ReadsAsNotSaved) {
+  for (int head = 0; head < 256; ++head) {
+    FormTexts form = factory_defaults(band400);
+    const Bytes reply{static_cast<std::uint8_t>(head), 0, 0, 0x1A, 0x3C, 0x40};
+    apply_frame_to_form(*ParamFrame::from_bytes(reply), form);
+    EXPECT_EQ(form.save, head == 0xC0 ? "Save (0xC0)" : "No Save (0xC2)") << head;
+  }
+}
+
+// Loading a frame and building it again gives it back, but for the known normalisations.
+Bytes normalised(Bytes frame) {
+  if (frame[0] != HEAD_SAVE) frame[0] = HEAD_NO_SAVE;
+  SpedFields sped = unpack_sped(frame[3]);
+  if (sped.parity_code == 3) sped.parity_code = 0;
+  if (sped.air_code > 5) sped.air_code = 5;
+  frame[3] = pack_sped(sped);
+  return frame;
+}
+
+void expect_round_trip(const BandEntry& band, const Bytes& frame) {
+  FormTexts form = factory_defaults(band);
+  apply_frame_to_form(*ParamFrame::from_bytes(frame), form);
+  const auto gathered = gather_param_frame(form);
+  if (frame[4] > band.max_chan) {
+    ASSERT_TRUE(std::holds_alternative<InvalidInput>(gathered)) << hex_text(frame);
+    EXPECT_EQ(std::get<InvalidInput>(gathered).text,
+              "Channel must be 0-" + std::to_string(band.max_chan) + " for the selected band.");
+    return;
+  }
+  ASSERT_TRUE(std::holds_alternative<ParamFrame>(gathered)) << hex_text(frame);
+  const auto rebuilt = std::get<ParamFrame>(gathered).bytes();
+  EXPECT_EQ(hex_text(rebuilt), hex_text(normalised(frame))) << "from " << hex_text(frame);
+}
+
+TEST(RoundTrip, EveryHeadSpedAndOptionValue) {
+  for (const BandEntry& band : BAND_TABLE) {
+    for (int v = 0; v < 256; ++v) {
+      const auto b = static_cast<std::uint8_t>(v);
+      expect_round_trip(band, {b, 0x12, 0x34, 0x1A, 0x05, 0x44});
+      expect_round_trip(band, {0xC0, 0x12, 0x34, b, 0x05, 0x44});
+      expect_round_trip(band, {0xC2, 0x12, 0x34, 0x1A, 0x05, b});
+      expect_round_trip(band, {0xC0, 0x00, 0x00, 0x1A, b, 0x44});
+    }
+  }
+}
+
+TEST(RoundTrip, RandomFrames) {
+  std::mt19937 rng(20261215);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int i = 0; i < 20000; ++i) {
+    Bytes frame(6);
+    for (auto& b : frame) b = static_cast<std::uint8_t>(byte(rng));
+    expect_round_trip(BAND_TABLE[static_cast<std::size_t>(i % 2)], frame);
+  }
+}
+
+}  // namespace
+}  // namespace e32

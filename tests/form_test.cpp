@@ -1,1 +1,203 @@
+// The parameter form in the real window: initial texts, live labels, factory defaults.
 #include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "tests/support/window_fixture.hpp"
+
+namespace e32::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const k400 = "400 MHz (410-525MHz)";
+const char* const k900 = "900 MHz (862-931MHz)";
+
+QStringList items(const QComboBox* combo) {
+  QStringList out;
+  for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+  return out;
+}
+
+QComboBox* combo_showing(E32Configurator&, const TextVar& var) { return var.combo(); }
+
+TEST_F(WindowTest, TheFormStartsWithTheFirstBandsFactoryDefaults) {
+  EXPECT_EQ(window->band_var.get(), k400);
+  EXPECT_EQ(window->save_var.get(), "Save (0xC0)");
+  EXPECT_EQ(window->addr_var.get(), "0");
+  EXPECT_EQ(window->chan_var.get(), "60");
+  EXPECT_EQ(window->baud_var.get(), "9600");
+  EXPECT_EQ(window->parity_var.get(), "8N1");
+  EXPECT_EQ(window->airrate_var.get(), "2.4k");
+  EXPECT_EQ(window->power_var.get(), "20");
+  EXPECT_EQ(window->txmode_var.get(), "Transparent");
+  EXPECT_EQ(window->io_var.get(), "Push-pull (default)");
+  EXPECT_EQ(window->fec_var.get(), "Off");
+  EXPECT_EQ(window->wake_var.get(), "250");
+  EXPECT_EQ(window->chan_label_var.get(), "Channel (0-115 dec / 0x00-73H):");
+  EXPECT_EQ(window->freq_label_var.get(), "Frequency: 470 MHz  (base 410 + CHAN 60)");
+  // Building the form writes nothing to the log but the port list.
+  EXPECT_EQ(log_messages(*window).size(), 1U);
+}
+
+TEST_F(WindowTest, DropDownsOfferTheirTextsInListOrder) {
+  EXPECT_EQ(items(combo_showing(*window, window->band_var)), (QStringList{k400, k900}));
+  EXPECT_EQ(items(combo_showing(*window, window->baud_var)),
+            (QStringList{"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}));
+  EXPECT_EQ(items(combo_showing(*window, window->power_var)), (QStringList{"20", "17", "14", "10"}));
+  EXPECT_EQ(items(combo_showing(*window, window->airrate_var)),
+            (QStringList{"0.3k", "1.2k", "2.4k", "4.8k", "9.6k", "19.2k"}));
+  EXPECT_EQ(items(combo_showing(*window, window->io_var)),
+            (QStringList{"Push-pull (default)", "Open-drain"}));
+  EXPECT_EQ(items(combo_showing(*window, window->wake_var)).size(), 8);
+  for (QComboBox* c : window->findChildren<QComboBox*>()) {
+    if (c != window->port_combo) {
+      EXPECT_FALSE(c->isEditable()) << c->currentText().toStdString();
+    }
+  }
+}
+
+TEST_F(WindowTest, TheFrequencyLabelIsGreen) {
+  EXPECT_EQ(window->freq_label->palette().color(QPalette::WindowText), QColor(0x00, 0xaa, 0x55));
+}
+
+void choose(QComboBox* combo, int index) {
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);  // what a user's choice sends
+}
+
+TEST_F(WindowTest, ChoosingTheOtherBandRelabelsAtOnce) {
+  QComboBox* band = combo_showing(*window, window->band_var);
+  ASSERT_NE(band, nullptr);
+  choose(band, 1);
+  // Channel 60 is inside 0-69, so the 900 MHz band shows its frequency.
+  EXPECT_EQ(window->chan_label_var.get(), "Channel (0-69 dec / 0x00-45H):");
+  EXPECT_EQ(window->freq_label_var.get(), "Frequency: 922 MHz  (base 862 + CHAN 60)");
+  window->chan_var.set("70");
+  choose(band, 1);  // the same band again still relabels
+  EXPECT_EQ(window->freq_label_var.get(), "Frequency: channel out of range for this band (max 69)");
+  choose(band, 0);
+  EXPECT_EQ(window->chan_label_var.get(), "Channel (0-115 dec / 0x00-73H):");
+  EXPECT_EQ(window->freq_label_var.get(), "Frequency: 480 MHz  (base 410 + CHAN 70)");
+}
+
+TEST_F(WindowTest, AWriteToTheBandRelabelsEvenWithTheSameText) {
+  window->chan_var.set("6");  // typing by the program is no key release: labels stay
+  EXPECT_EQ(window->freq_label_var.get(), "Frequency: 470 MHz  (base 410 + CHAN 60)");
+  window->band_var.set(k400);
+  EXPECT_EQ(window->freq_label_var.get(), "Frequency: 416 MHz  (base 410 + CHAN 6)");
+  window->band_var.set(k900);
+  EXPECT_EQ(window->freq_label_var.get(), "Frequency: 868 MHz  (base 862 + CHAN 6)");
+}
+
+struct TypedChannel {
+  std::string typed;
+  std::string freq_label;
+};
+
+class TypingAChannel : public WindowTest, public ::testing::WithParamInterface<TypedChannel> {};
+
+TEST_P(TypingAChannel, RelabelsOnEveryKeyRelease) {
+  window->show();
+  window->chan_entry->setFocus();
+  window->chan_entry->clear();
+  QTest::keyClicks(window->chan_entry, QString::fromStdString(GetParam().typed));
+  EXPECT_EQ(window->chan_var.str(), GetParam().typed);
+  EXPECT_EQ(window->freq_label_var.str(), GetParam().freq_label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypingAChannel,
+    ::testing::Values(TypedChannel{"23", "Frequency: 433 MHz  (base 410 + CHAN 23)"},
+                      TypedChannel{" 23 ", "Frequency: 433 MHz  (base 410 + CHAN 23)"},
+                      TypedChannel{"+23", "Frequency: 433 MHz  (base 410 + CHAN 23)"},
+                      TypedChannel{"-3", "Frequency: channel out of range for this band (max 115)"},
+                      TypedChannel{"0", "Frequency: 410 MHz  (base 410 + CHAN 0)"},
+                      TypedChannel{"115", "Frequency: 525 MHz  (base 410 + CHAN 115)"},
+                      TypedChannel{"116", "Frequency: channel out of range for this band (max 115)"},
+                      TypedChannel{"1.0", "Frequency: invalid channel"},
+                      TypedChannel{"0x10", "Frequency: invalid channel"},
+                      TypedChannel{"ab", "Frequency: invalid channel"}));
+
+TEST_F(WindowTest, ClearingTheChannelWithBackspaceSaysInvalid) {
+  window->show();
+  window->chan_entry->setFocus();
+  window->chan_entry->end(false);
+  QTest::keyClick(window->chan_entry, Qt::Key_Backspace);
+  EXPECT_EQ(window->freq_label_var.get(), "Frequency: 416 MHz  (base 410 + CHAN 6)");
+  QTest::keyClick(window->chan_entry, Qt::Key_Backspace);
+  EXPECT_EQ(window->freq_label_var.get(), "Frequency: invalid channel");
+}
+
+TEST_F(WindowTest, TypingTheAddressChangesNoLabel) {
+  window->show();
+  window->addr_entry->setFocus();
+  QTest::keyClicks(window->addr_entry, "x");
+  EXPECT_EQ(window->freq_label_var.get(), "Frequency: 470 MHz  (base 410 + CHAN 60)");
+}
+
+struct DefaultsCase {
+  const char* band;
+  const char* chan;
+  const char* fec;
+  const char* freq_label;
+};
+
+class RestoringDefaults : public WindowTest, public ::testing::WithParamInterface<DefaultsCase> {};
+
+TEST_P(RestoringDefaults, FillsTheFormForTheChosenBandAndSendsNothing) {
+  connect_port();
+  // Scramble the form first.
+  window->band_var.set(GetParam().band);
+  window->save_var.set("No Save (0xC2)");
+  window->addr_var.set("1234");
+  window->chan_var.set("3");
+  window->baud_var.set("115200");
+  window->parity_var.set("8E1");
+  window->airrate_var.set("0.3k");
+  window->power_var.set("10");
+  window->txmode_var.set("Fixed-point");
+  window->io_var.set("Open-drain");
+  window->fec_var.set(std::string(GetParam().fec) == "Off" ? "On (default)" : "Off");
+  window->wake_var.set("2000");
+  mark_log();
+
+  window->defaults_btn->click();
+  EXPECT_EQ(window->band_var.get(), GetParam().band);
+  EXPECT_EQ(window->save_var.get(), "Save (0xC0)");
+  EXPECT_EQ(window->addr_var.get(), "0");
+  EXPECT_EQ(window->chan_var.get(), GetParam().chan);
+  EXPECT_EQ(window->baud_var.get(), "9600");
+  EXPECT_EQ(window->parity_var.get(), "8N1");
+  EXPECT_EQ(window->airrate_var.get(), "2.4k");
+  EXPECT_EQ(window->power_var.get(), "20");
+  EXPECT_EQ(window->txmode_var.get(), "Transparent");
+  EXPECT_EQ(window->io_var.get(), "Push-pull (default)");
+  EXPECT_EQ(window->fec_var.get(), GetParam().fec);
+  EXPECT_EQ(window->wake_var.get(), "250");
+  EXPECT_EQ(window->freq_label_var.get(), GetParam().freq_label);
+  EXPECT_EQ(new_log(), (Lines{std::string("Form reset to factory-default values for ") +
+                              GetParam().band + ". This does NOT send anything to the module."}));
+  EXPECT_TRUE(port().calls.empty());
+  EXPECT_TRUE(dialogs->shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, RestoringDefaults,
+    ::testing::Values(
+        DefaultsCase{k400, "60", "Off", "Frequency: 470 MHz  (base 410 + CHAN 60)"},
+        DefaultsCase{k900, "6", "On (default)", "Frequency: 868 MHz  (base 862 + CHAN 6)"}));
+
+TEST_F(WindowTest, RestoringDefaultsNeedsNoConnection) {
+  window->defaults_btn->click();
+  EXPECT_TRUE(dialogs->shown.empty());
+  EXPECT_EQ(log_messages(*window).back(),
+            "Form reset to factory-default values for 400 MHz (410-525MHz). This does NOT send "
+            "anything to the module.");
+}
+
+}  // namespace
+}  // namespace e32::testing

@@ -1,1 +1,193 @@
+// The command transaction against a scripted port: order of calls, replies, errors, timing.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "link/transaction.hpp"
+#include "tests/support/fakes.hpp"
+
+namespace e32::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Calls = std::vector<std::string>;
+
+class Transaction : public ::testing::Test {
+ protected:
+  link::TransactionResult run(ByteView data, std::size_t expect_len, bool auto_drive = false,
+                              std::string_view label = "READ PARAMS") {
+    return link::run_transaction(port, auto_drive, data, expect_len, label,
+                                 [this](const std::string& line) { log.push_back(line); }, clock);
+  }
+  ReadStep bytes(Bytes b, link::Clock::duration took = 1ms) {
+    ReadStep step;
+    step.bytes = std::move(b);
+    step.took = took;
+    return step;
+  }
+
+  FakeClock clock;
+  std::shared_ptr<FakePortState> state = std::make_shared<FakePortState>();
+  FakePort port{state, &clock};
+  std::vector<std::string> log;
+};
+
+const Bytes kParams{0xC0, 0x00, 0x00, 0x1A, 0x3C, 0x40};
+
+TEST_F(Transaction, AutoDriveWrapsTheWholeExchangeInTheLines) {
+  state->reads.push_back(bytes(kParams));
+  const auto result = run(CMD_READ_PARAMS, 6, true);
+  EXPECT_EQ(state->calls, (Calls{"rts 1", "dtr 1", "discard", "write C1 C1 C1", "read 6", "rts 0",
+                                 "dtr 0"}));
+  EXPECT_EQ(clock.slept, (std::vector<link::Clock::duration>{50ms}));
+  ASSERT_TRUE(result.reply);
+  EXPECT_EQ(*result.reply, kParams);
+  EXPECT_EQ(log, (Calls{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 00 00 1A 3C 40"}));
+}
+
+TEST_F(Transaction, WithoutAutoDriveTheLinesAreNeverWritten) {
+  state->reads.push_back(bytes(kParams));
+  run(CMD_READ_PARAMS, 6, false);
+  EXPECT_EQ(state->calls, (Calls{"discard", "write C1 C1 C1", "read 6"}));
+  EXPECT_TRUE(clock.slept.empty());
+}
+
+TEST_F(Transaction, ACompleteReplyEndsTheReadsAtOnce) {
+  state->reads.push_back(bytes(kParams));
+  state->reads.push_back(bytes({0xEE}));  // must never be asked for
+  const auto start = clock.now();
+  run(CMD_READ_PARAMS, 6);
+  EXPECT_EQ(std::count(state->calls.begin(), state->calls.end(), "read 6"), 1);
+  EXPECT_EQ(state->reads.size(), 1U);
+  EXPECT_LT(clock.now() - start, 10ms);
+}
+
+TEST_F(Transaction, AReplyInPiecesIsJoinedIntoOneRxLine) {
+  state->reads.push_back(bytes({0xC0, 0x00}));
+  state->reads.push_back(bytes({0x00, 0x1A, 0x3C, 0x40}));
+  const auto result = run(CMD_READ_PARAMS, 6);
+  EXPECT_EQ(state->calls, (Calls{"discard", "write C1 C1 C1", "read 6", "read 4"}));
+  EXPECT_EQ(*result.reply, kParams);
+  EXPECT_EQ(log.back(), "RX [READ PARAMS]: C0 00 00 1A 3C 40");
+}
+
+TEST_F(Transaction, APartialReplyIsReturnedShortAfterTheTimeOut) {
+  state->reads.push_back(bytes({0xC0, 0x00, 0x00, 0x1A}));
+  const auto result = run(CMD_READ_PARAMS, 6);
+  ASSERT_TRUE(result.reply);
+  EXPECT_EQ(result.reply->size(), 4U);
+  EXPECT_EQ(log.back(), "RX [READ PARAMS]: C0 00 00 1A");
+}
+
+TEST_F(Transaction, NoReplyIsATimeOutNotAnError) {
+  const auto result = run(CMD_READ_VERSION, 4, false, "READ VERSION");
+  ASSERT_TRUE(result.reply);
+  EXPECT_TRUE(result.reply->empty());
+  EXPECT_EQ(log, (Calls{"TX [READ VERSION]: C3 C3 C3", "RX [READ VERSION]: (no response / timeout)"}));
+}
+
+TEST_F(Transaction, TheDeadlineIsTestedBeforeEachRead) {
+  // One byte every 0.9 s: reads start at 0, 0.9 and 1.8 s; the one that would start at 2.7 s
+  // is past the 2-second deadline.
+  for (int i = 0; i < 6; ++i) state->reads.push_back(bytes({static_cast<std::uint8_t>(i)}, 900ms));
+  const auto result = run(CMD_READ_PARAMS, 6);
+  EXPECT_EQ(hex_text(*result.reply), "00 01 02");
+  EXPECT_EQ(log.back(), "RX [READ PARAMS]: 00 01 02");
+}
+
+TEST_F(Transaction, AReadStartedBeforeTheDeadlineMayRunItsFullTimeOut) {
+  state->reads.push_back(bytes({0xC0}, 1900ms));
+  state->reads.push_back(bytes({0x00}, 1500ms));  // starts at 1.9 s, ends at 3.4 s
+  const auto start = clock.now();
+  const auto result = run(CMD_READ_PARAMS, 6);
+  EXPECT_EQ(hex_text(*result.reply), "C0 00");
+  EXPECT_EQ(clock.now() - start, 3400ms);
+}
+
+TEST_F(Transaction, NothingAwaitedMeansNoReadAndNoRxLine) {
+  const auto result = run(CMD_RESET, 0, false, "RESET");
+  EXPECT_EQ(state->calls, (Calls{"discard", "write C4 C4 C4"}));
+  ASSERT_TRUE(result.reply);
+  EXPECT_TRUE(result.reply->empty());
+  EXPECT_EQ(log, (Calls{"TX [RESET]: C4 C4 C4"}));
+}
+
+TEST_F(Transaction, NothingAwaitedWithAutoDriveDrainsBeforeTheLinesDrop) {
+  run(CMD_RESET, 0, true, "RESET");
+  EXPECT_EQ(state->calls,
+            (Calls{"rts 1", "dtr 1", "discard", "write C4 C4 C4", "drain", "rts 0", "dtr 0"}));
+}
+
+TEST_F(Transaction, AnEmptyLabelLeavesTheBracketsEmpty) {
+  run(CMD_READ_PARAMS, 6, false, "");
+  EXPECT_EQ(log, (Calls{"TX []: C1 C1 C1", "RX []: (no response / timeout)"}));
+}
+
+TEST_F(Transaction, ARefusedLineIsAWarningAndTheCommandIsStillWritten) {
+  state->fail_rts = Failure{"Inappropriate ioctl for device"};
+  state->reads.push_back(bytes(kParams));
+  const auto result = run(CMD_READ_PARAMS, 6, true);
+  EXPECT_EQ(state->calls, (Calls{"rts 1", "discard", "write C1 C1 C1", "read 6", "rts 0"}));
+  ASSERT_TRUE(result.reply);
+  EXPECT_EQ(log, (Calls{"Warning: could not toggle RTS/DTR: Inappropriate ioctl for device",
+                        "TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 00 00 1A 3C 40",
+                        "Warning: could not toggle RTS/DTR: Inappropriate ioctl for device"}));
+}
+
+struct FailingStep {
+  const char* name;
+  std::optional<Failure> FakePortState::*which;
+  Calls calls;
+};
+
+class TransactionFailure : public Transaction, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(TransactionFailure, GivesNoResultLogsTheErrorAndStillReleasesTheLines) {
+  (*state).*GetParam().which = Failure{"Write error"};
+  const auto result = run(CMD_RESET, 0, true, "RESET");
+  EXPECT_FALSE(result.reply);
+  EXPECT_FALSE(result.device_gone);
+  EXPECT_EQ(state->calls, GetParam().calls);
+  EXPECT_EQ(log, (Calls{"ERROR during RESET: Write error"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TransactionFailure,
+    ::testing::Values(
+        FailingStep{"discard", &FakePortState::fail_discard, {"rts 1", "dtr 1", "discard", "rts 0", "dtr 0"}},
+        FailingStep{"write", &FakePortState::fail_write,
+                    {"rts 1", "dtr 1", "discard", "write C4 C4 C4", "rts 0", "dtr 0"}},
+        FailingStep{"drain", &FakePortState::fail_drain,
+                    {"rts 1", "dtr 1", "discard", "write C4 C4 C4", "drain", "rts 0", "dtr 0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Transaction, AReadErrorEndsTheTransactionAndTellsWhenTheDeviceIsGone) {
+  ReadStep gone;
+  gone.error = "Input/output error";
+  gone.gone = true;
+  state->reads.push_back(bytes({0xC0, 0x00}));
+  state->reads.push_back(gone);
+  const auto result = run(CMD_READ_PARAMS, 6, true);
+  EXPECT_FALSE(result.reply);
+  EXPECT_TRUE(result.device_gone);
+  EXPECT_EQ(result.error, "Input/output error");
+  EXPECT_EQ(log, (Calls{"TX [READ PARAMS]: C1 C1 C1", "ERROR during READ PARAMS: Input/output error"}));
+  EXPECT_EQ(state->calls.back(), "dtr 0");
+}
+
+TEST(Mode3LinesGuard, ReleasesOnlyWhatItEngaged) {
+  FakeClock clock;
+  auto state = std::make_shared<FakePortState>();
+  FakePort port(state, &clock);
+  const link::LogFn log = [](const std::string&) {};
+  { link::Mode3Lines idle(port, true, log, clock); }
+  EXPECT_TRUE(state->calls.empty());
+  { link::Mode3Lines off(port, false, log, clock); off.engage(); }
+  EXPECT_TRUE(state->calls.empty());
+  { link::Mode3Lines on(port, true, log, clock); on.engage(); }
+  EXPECT_EQ(state->calls, (Calls{"rts 1", "dtr 1", "rts 0", "dtr 0"}));
+}
+
+}  // namespace
+}  // namespace e32::testing

@@ -1,1 +1,319 @@
+// The real window offscreen: start-up, log, serial connection and the window's transaction.
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+
+#include "tests/support/window_fixture.hpp"
+
+namespace e32::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// ---- Start-up and the window ---------------------------------------------------------------
+
+TEST_F(WindowTest, OpensWithTitleFixedSizeAndTheFourFramesInOrder) {
+  EXPECT_EQ(window->windowTitle(), "Tervanix Lora-RS485 Converter Configurator");
+  EXPECT_EQ(window->minimumSize(), QSize(760, 720));
+  EXPECT_EQ(window->maximumSize(), QSize(760, 720));
+
+  QStringList captions;
+  for (const QGroupBox* frame : window->findChildren<QGroupBox*>()) captions << frame->title();
+  EXPECT_EQ(captions, (QStringList{"Serial Connection (module must be in Mode 3 / M0=M1=1)",
+                                   "Module Parameters", "Actions", "Log"}));
+  std::vector<int> tops;
+  for (const QGroupBox* frame : window->findChildren<QGroupBox*>()) tops.push_back(frame->y());
+  window->show();
+  QApplication::processEvents();
+  tops.clear();
+  for (const QGroupBox* frame : window->findChildren<QGroupBox*>()) tops.push_back(frame->y());
+  EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
+
+  QStringList buttons;
+  for (const QPushButton* b : {window->read_params_btn, window->write_params_btn,
+                               window->read_version_btn, window->reset_btn, window->defaults_btn})
+    buttons << b->text();
+  EXPECT_EQ(buttons, (QStringList{"Read Parameters", "Write Parameters", "Read Version",
+                                  "Reset Module", "Restore Factory Defaults (local form only)"}));
+  EXPECT_EQ(window->connect_btn->text(), "Connect");
+  EXPECT_EQ(window->cfg_baud_var.get(), "9600");
+  EXPECT_FALSE(window->rts_dtr_var.get());
+  EXPECT_EQ(window->rts_dtr_check->text(),
+            "Auto-drive M0/M1 via RTS/DTR (RTS=M0, DTR=M1) around each command");
+  EXPECT_FALSE(window->ser);
+}
+
+TEST_F(WindowTest, EveryWidgetFitsInsideTheFixedWindow) {
+  window->show();
+  QApplication::processEvents();
+  for (const QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->isWindow()) continue;
+    const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    EXPECT_TRUE(window->rect().contains(r)) << w->metaObject()->className() << " "
+                                            << w->objectName().toStdString();
+    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+        << w->metaObject()->className() << " outside its parent";
+    EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->metaObject()->className();
+  }
+  // The log keeps room for 18 lines.
+  EXPECT_GE(window->log->viewport()->height(), 18 * window->log->fontMetrics().lineSpacing());
+}
+
+TEST_F(WindowTest, TheLogFontIsFixedPitch) {
+  // Measured on the glyphs: some monospaced fonts lack the fixed-pitch flag.
+  const QFontInfo info(window->log->font());
+  const QFontMetrics m(window->log->font());
+  for (const char c : {'i', 'W', 'm', '.', ' '})
+    EXPECT_EQ(m.horizontalAdvance(QLatin1Char(c)), m.horizontalAdvance(QLatin1Char('0')))
+        << c << " in " << info.family().toStdString();
+  EXPECT_EQ(window->log->font().pointSize(), 9);
+}
+
+TEST_F(WindowTest, TheFirstLogLineListsThePorts) {
+  EXPECT_EQ(log_messages(*window), (Lines{"Found ports: ['/dev/ttyUSB0', '/dev/ttyUSB1']"}));
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB0");
+  EXPECT_EQ(window->port_combo->count(), 2);
+}
+
+// ---- The log -------------------------------------------------------------------------------
+
+TEST_F(WindowTest, LogLinesAreStampedWithTheTimeOfDay) {
+  window->_log("Disconnected.");
+  const QString last = window->log->toPlainText().split('\n').last();
+  EXPECT_TRUE(QRegularExpression(R"(^\[\d\d:\d\d:\d\d\] Disconnected\.$)").match(last).hasMatch())
+      << last.toStdString();
+}
+
+TEST_F(WindowTest, AMessageKeepsItsLineBreaksAndOnlyItsFirstLineIsStamped) {
+  mark_log();
+  window->_log("first\nsecond");
+  window->_log("next");
+  EXPECT_EQ(new_log(), (Lines{"first", "second", "next"}));
+  const QStringList raw = window->log->toPlainText().split('\n');
+  EXPECT_EQ(raw[raw.size() - 2], "second");
+}
+
+TEST_F(WindowTest, TheLogKeepsEveryLineAndStaysScrolledToItsEnd) {
+  window->show();
+  for (int i = 0; i < 500; ++i) {
+    window->_log(QString("line %1").arg(i));
+    ASSERT_EQ(window->log->verticalScrollBar()->value(), window->log->verticalScrollBar()->maximum());
+  }
+  const auto lines = log_messages(*window);
+  ASSERT_EQ(lines.size(), 501U);
+  EXPECT_EQ(lines[1], "line 0");
+  EXPECT_EQ(lines.back(), "line 499");
+  EXPECT_GT(window->log->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(WindowTest, TypingIntoTheLogChangesNothing) {
+  const QString before = window->log->toPlainText();
+  window->show();
+  window->log->setFocus();
+  QTest::keyClicks(window->log, "typed");
+  QTest::keyClick(window->log, Qt::Key_Backspace);
+  EXPECT_EQ(window->log->toPlainText(), before);
+  EXPECT_TRUE(window->log->isReadOnly());
+}
+
+// ---- Serial support missing ----------------------------------------------------------------
+
+TEST_F(WindowTest, WithoutSerialSupportTheWindowOpensAndSaysWhatIsMissing) {
+  make_window({"/dev/ttyUSB0"}, /*serial_available=*/false);
+  const auto lines = log_messages(*window);
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_NE(lines[0].find("Qt Serial Port is not available"), std::string::npos);
+  EXPECT_NE(lines[0].find("apt-get install qt6-serialport-dev"), std::string::npos);
+  EXPECT_EQ(window->port_combo->count(), 0);
+
+  window->connect_btn->click();
+  ASSERT_EQ(dialogs->shown.size(), 1U);
+  EXPECT_EQ(dialogs->shown[0].kind, "error");
+  EXPECT_EQ(dialogs->shown[0].title, "Missing dependency");
+  EXPECT_EQ(std::count(dialogs->shown[0].text.begin(), dialogs->shown[0].text.end(), '\n'), 1);
+  EXPECT_TRUE(serial->opened.empty());
+  EXPECT_EQ(window->connect_btn->text(), "Connect");
+}
+
+TEST(StartupNotice, TwoLinesTheSecondIndentedByFourBlanksOnlyWhenSerialIsMissing) {
+  EXPECT_EQ(startup_notice(true), "");
+  const std::string notice = startup_notice(false);
+  const auto first_break = notice.find('\n');
+  ASSERT_NE(first_break, std::string::npos);
+  EXPECT_NE(notice.substr(0, first_break).find("Qt Serial Port"), std::string::npos);
+  const std::string second = notice.substr(first_break + 1);
+  EXPECT_EQ(second, "    sudo apt-get install qt6-serialport-dev\n");
+}
+
+// ---- Port list and connection --------------------------------------------------------------
+
+TEST_F(WindowTest, NoPortsGivesEmptyBracketsAndConnectAsksForAPort) {
+  make_window({});
+  EXPECT_EQ(log_messages(*window), (Lines{"Found ports: []"}));
+  EXPECT_EQ(window->port_var.get(), "");
+  window->connect_btn->click();
+  ASSERT_EQ(dialogs->shown.size(), 1U);
+  EXPECT_EQ(dialogs->shown[0].kind, "warning");
+  EXPECT_EQ(dialogs->shown[0].title, "No port");
+  EXPECT_EQ(dialogs->shown[0].text, "Select a serial port first.");
+  EXPECT_TRUE(serial->opened.empty());
+}
+
+TEST_F(WindowTest, ConnectOpensAt9600WithTheReadTimeOutAndDisconnectCloses) {
+  window->connect_btn->click();
+  ASSERT_EQ(serial->opened.size(), 1U);
+  EXPECT_EQ(serial->opened[0].name, "/dev/ttyUSB0");
+  EXPECT_EQ(serial->opened[0].baud, 9600);
+  EXPECT_EQ(serial->opened[0].read_timeout, std::chrono::milliseconds(1500));
+  EXPECT_EQ(window->connect_btn->text(), "Disconnect");
+  EXPECT_EQ(log_messages(*window).back(), "Connected to /dev/ttyUSB0 @ 9600 8N1");
+  EXPECT_TRUE(port().calls.empty()) << "the lines are not touched at open";
+
+  // Whatever port is chosen now, the button disconnects the open one.
+  window->port_var.set("/dev/ttyUSB1");
+  window->connect_btn->click();
+  EXPECT_FALSE(window->ser);
+  EXPECT_FALSE(port().open);
+  EXPECT_EQ(window->connect_btn->text(), "Connect");
+  EXPECT_EQ(log_messages(*window).back(), "Disconnected.");
+  EXPECT_EQ(serial->opened.size(), 1U);
+}
+
+TEST_F(WindowTest, AFailedOpenShowsTheLibrarysTextAndStaysDisconnected) {
+  serial->open_error = "Permission error while locking the device";
+  window->connect_btn->click();
+  ASSERT_EQ(dialogs->shown.size(), 1U);
+  EXPECT_EQ(dialogs->shown[0].kind, "error");
+  EXPECT_EQ(dialogs->shown[0].title, "Connection failed");
+  EXPECT_EQ(dialogs->shown[0].text, "Permission error while locking the device");
+  EXPECT_FALSE(window->ser);
+  EXPECT_EQ(window->connect_btn->text(), "Connect");
+  EXPECT_EQ(log_messages(*window).size(), 1U);
+}
+
+TEST_F(WindowTest, RefreshKeepsAChosenPortThatVanishedAndDoesNotTouchTheConnection) {
+  window->port_var.set("/dev/ttyUSB1");
+  connect_port();
+  serial->ports = {"/dev/ttyACM0"};
+  window->refresh_btn->click();
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB1");
+  EXPECT_EQ(window->port_combo->count(), 1);
+  EXPECT_EQ(new_log(), (Lines{"Found ports: ['/dev/ttyACM0']"}));
+  EXPECT_TRUE(window->ser && window->ser->is_open());
+  EXPECT_TRUE(port().calls.empty());
+}
+
+TEST_F(WindowTest, ChoosingFromTheListChangesThePort) {
+  window->port_combo->setCurrentIndex(1);
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB1");
+  window->connect_btn->click();
+  EXPECT_EQ(serial->opened.at(0).name, "/dev/ttyUSB1");
+}
+
+// ---- The transaction through the window ----------------------------------------------------
+
+TEST_F(WindowTest, NotConnectedWarnsSendsNothingAndLogsNothing) {
+  mark_log();
+  const auto reply = window->_send_command(CMD_READ_PARAMS, 6, "READ PARAMS");
+  EXPECT_FALSE(reply);
+  ASSERT_EQ(dialogs->shown.size(), 1U);
+  EXPECT_EQ(dialogs->shown[0].kind, "warning");
+  EXPECT_EQ(dialogs->shown[0].title, "Not connected");
+  EXPECT_EQ(dialogs->shown[0].text, "Connect to a serial port first.");
+  EXPECT_TRUE(new_log().empty());
+}
+
+TEST_F(WindowTest, TheAutoDriveBoxDecidesWhetherTheLinesMove) {
+  connect_port();
+  ReadStep version;
+  version.bytes = {0xC3, 0x32, 0x27, 0x30};
+  port().reads.push_back(version);
+  window->_send_command(CMD_READ_VERSION, 4, "READ VERSION");
+  EXPECT_EQ(port().calls, (Lines{"discard", "write C3 C3 C3", "read 4"}));
+
+  port().calls.clear();
+  window->rts_dtr_check->click();
+  ASSERT_TRUE(window->rts_dtr_var.get());
+  window->_send_command(CMD_READ_VERSION, 4, "READ VERSION");
+  EXPECT_EQ(port().calls, (Lines{"rts 1", "dtr 1", "discard", "write C3 C3 C3", "read 4", "rts 0",
+                                 "dtr 0"}));
+}
+
+TEST_F(WindowTest, SetMode3LinesDoesNothingWithoutAutoDriveOrPort) {
+  window->_set_mode3_lines(true);  // no port: nothing to do, nothing logged
+  connect_port();
+  window->_set_mode3_lines(true);
+  EXPECT_TRUE(port().calls.empty());
+  window->rts_dtr_var.set(true);
+  window->_set_mode3_lines(true);
+  window->_set_mode3_lines(false);
+  EXPECT_EQ(port().calls, (Lines{"rts 1", "dtr 1", "rts 0", "dtr 0"}));
+  EXPECT_TRUE(new_log().empty());
+}
+
+TEST_F(WindowTest, APortErrorKeepsTheConnection) {
+  connect_port();
+  port().fail_write = Failure{"Write error"};
+  EXPECT_FALSE(window->_send_command(CMD_RESET, 0, "RESET"));
+  EXPECT_EQ(new_log(), (Lines{"ERROR during RESET: Write error"}));
+  EXPECT_TRUE(window->ser);
+  EXPECT_EQ(window->connect_btn->text(), "Disconnect");
+}
+
+TEST_F(WindowTest, AVanishedDeviceDuringATransactionClosesThePort) {
+  connect_port();
+  port().fail_discard = Failure{"Input/output error", true};
+  auto state = serial->port;
+  EXPECT_FALSE(window->_send_command(CMD_READ_PARAMS, 6, "READ PARAMS"));
+  EXPECT_EQ(new_log(), (Lines{"ERROR during READ PARAMS: Input/output error",
+                              "Disconnected: the serial device is gone (Input/output error)."}));
+  EXPECT_FALSE(window->ser);
+  EXPECT_FALSE(state->open);
+  EXPECT_EQ(window->connect_btn->text(), "Connect");
+}
+
+TEST_F(WindowTest, AVanishedDeviceWhileIdleClosesThePort) {
+  connect_port();
+  auto state = serial->port;
+  ASSERT_TRUE(state->gone_handler);
+  state->gone_handler("Input/output error");
+  EXPECT_FALSE(window->ser);
+  EXPECT_FALSE(state->open);
+  EXPECT_EQ(window->connect_btn->text(), "Connect");
+  EXPECT_EQ(new_log(), (Lines{"Disconnected: the serial device is gone (Input/output error)."}));
+  // Connect works again afterwards.
+  window->connect_btn->click();
+  EXPECT_TRUE(window->ser);
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+TEST_F(WindowTest, ClosingTheWindowClosesTheOpenPortFirst) {
+  connect_port();
+  auto state = serial->port;
+  window->show();
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(state->open);
+  EXPECT_FALSE(window->ser);
+}
+
+TEST_F(WindowTest, ClosingAfterTheDeviceVanishedStillCloses) {
+  connect_port();
+  auto state = serial->port;
+  state->gone_handler("Input/output error");
+  window->show();
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace e32::testing

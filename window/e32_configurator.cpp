@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTime>
 #include <QVBoxLayout>
 #include <exception>
@@ -35,25 +37,44 @@ constexpr auto kReadTimeout = std::chrono::milliseconds(1500);
 
 constexpr const char* kInstallCommand = "sudo apt-get install qt6-serialport-dev";
 
-// Every grid cell has 8 pixels left and right and 4 above and below.
+// Frames keep 8 pixels left and right and 4 above and below. Between grid cells the gap is
+// 8 pixels across, not 16: the Linux desktop fonts are wider than the 9-point Windows font the
+// layout was drawn for, and the parameter grid must fit 760 pixels.
 constexpr int kPadX = 8;
 constexpr int kPadY = 4;
+constexpr int kCellGapX = 8;
 
+// Judged by the glyphs themselves: some monospaced fonts do not carry the fixed-pitch flag.
+bool is_monospaced(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(QLatin1Char('0'));
+  for (const char c : {'i', 'W', 'm', '.', '|', '_'}) {
+    if (metrics.horizontalAdvance(QLatin1Char(c)) != width) return false;
+  }
+  return true;
+}
+
+// Consolas where the desktop has it, else the first fixed-pitch font that is there; the
+// compact ones first, so that 18 lines fit the window.
 QFont log_font() {
-  QFont wanted("Consolas", 9);
-  wanted.setStyleHint(QFont::Monospace);
-  const QFontInfo got(wanted);
-  if (got.family() == wanted.family() && got.fixedPitch()) return wanted;
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setPointSize(9);
-  return fixed;
+  QFont consolas("Consolas", 9);
+  consolas.setStyleHint(QFont::Monospace);
+  if (QFontInfo(consolas).family() == consolas.family() && is_monospaced(consolas)) return consolas;
+  QFont system_fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  system_fixed.setPointSize(9);
+  for (const QFont& candidate :
+       {QFont("DejaVu Sans Mono", 9), QFont("Liberation Mono", 9), system_fixed,
+        QFont("Courier New", 9)}) {
+    if (is_monospaced(candidate)) return candidate;
+  }
+  return system_fixed;
 }
 
 QGridLayout* padded_grid(QWidget* frame) {
   auto* grid = new QGridLayout(frame);
-  grid->setContentsMargins(kPadX, kPadY, kPadX, kPadY);
-  grid->setHorizontalSpacing(2 * kPadX);
-  grid->setVerticalSpacing(2 * kPadY);
+  grid->setContentsMargins(kCellGapX - 2, kPadY, kCellGapX - 2, kPadY);
+  grid->setHorizontalSpacing(kCellGapX);
+  grid->setVerticalSpacing(kPadY);
   return grid;
 }
 
@@ -63,20 +84,30 @@ QGroupBox* add_frame(QVBoxLayout* outer, const char* caption, int stretch = 0) {
   return frame;
 }
 
-// A selection-only drop-down about `chars` characters wide.
-QComboBox* drop_down(const QStringList& items, int chars) {
+// Room for `chars` digits: a character of width is that of a '0', as desktop toolkits count it.
+int text_width(const QWidget* widget, int chars) {
+  return widget->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0')));
+}
+
+// A selection-only drop-down `chars` characters wide.
+QComboBox* drop_down(const QStringList& items, int chars, bool editable = false) {
   auto* combo = new QComboBox;
   combo->addItems(items);
-  combo->setMinimumContentsLength(chars);
-  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  combo->setEditable(editable);
+  // The text area as wide as the characters, plus the arrow button and the frame.
+  const int frame = combo->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, nullptr, combo);
+  const int arrow = combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
+  combo->setFixedWidth(text_width(combo, chars) + arrow + 2 * frame);
   return combo;
 }
 
 QLineEdit* entry(int chars) {
   auto* edit = new QLineEdit;
-  const QFontMetrics metrics(edit->font());
-  edit->setFixedWidth(metrics.horizontalAdvance(QString(chars, QLatin1Char('0'))) + 12);
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  const QSize content(text_width(edit, chars), edit->fontMetrics().height());
+  edit->setFixedWidth(
+      edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, edit).width() + 4);
   return edit;
 }
 
@@ -157,9 +188,8 @@ void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
   auto* frame = add_frame(outer, "Serial Connection (module must be in Mode 3 / M0=M1=1)");
   auto* grid = padded_grid(frame);
 
-  port_combo = drop_down({}, 20);
   // Editable with a read-only editor: it can go on showing a chosen port that has vanished.
-  port_combo->setEditable(true);
+  port_combo = drop_down({}, 20, true);
   port_combo->lineEdit()->setReadOnly(true);
   port_var.bind(port_combo);
 
@@ -254,7 +284,6 @@ void E32Configurator::_build_param_frame(QVBoxLayout* outer) {
     grid->addWidget(row.right, row_index, 3, Qt::AlignLeft);
     ++row_index;
   }
-  grid->setColumnStretch(4, 1);
 
   // Initial texts go in before the band subscription, so they notify nothing.
   band_var.set(initial.band);

@@ -28,6 +28,9 @@ class TextVar {
   // Runs after every write, by the program or by the user's choice, even of the same text.
   void on_write(std::function<void()> listener);
 
+  // The drop-down that shows the field, if a drop-down does.
+  [[nodiscard]] QComboBox* combo() const { return combo_; }
+
  private:
   void notify() const;
 

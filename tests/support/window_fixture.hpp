@@ -12,6 +12,12 @@
 #include "tests/support/fakes.hpp"
 #include "window/e32_configurator.hpp"
 
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+  *os << '{' << list.join("\", \"").toStdString() << '}';
+}
+
 namespace e32::testing {
 
 // Log lines without their "[HH:MM:SS] " stamps.
