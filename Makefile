@@ -1,9 +1,20 @@
 # make run  — install what is missing, build, open the configurator
-# make test — install what is missing, build, run every test
+# make test — install what is missing, build, run every test, also under the sanitizers, a short
+#             fuzzing run and the static checks
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 120
+SMOKE_SECONDS ?= 3
 
-.PHONY: deps build run test bench clean
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+export QT_QPA_PLATFORM ?= offscreen
+export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS := suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+
+.PHONY: deps build run test unit-tests sanitizer-tests fuzz-build fuzz-smoke fuzz static-checks bench clean
 
 deps:
 	@./tools/install-deps
@@ -14,14 +25,36 @@ build: deps
 
 # From the repository root, where the window finds Tervanix-logo.ico.
 run: build
-	./$(BUILD)/window/e32-configurator
+	env -u QT_QPA_PLATFORM ./$(BUILD)/window/e32-configurator
 
-test: build
-	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+test: unit-tests sanitizer-tests fuzz-smoke static-checks
+
+unit-tests: build
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+sanitizer-tests: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DE32_BUILD_BENCHMARKS=OFF \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
+
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DE32_FUZZ_ONLY=ON -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE)"
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+fuzz-smoke: fuzz-build
+	./tools/fuzz $(FUZZ_BUILD) $(SMOKE_SECONDS)
+
+fuzz: fuzz-build
+	./tools/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+static-checks: build fuzz-build
+	./tools/static-checks $(BUILD) $(FUZZ_BUILD)
 
 bench: build
-	QT_QPA_PLATFORM=offscreen ./$(BUILD)/tests/bench/bench_transaction
-	QT_QPA_PLATFORM=offscreen ./$(BUILD)/tests/bench/bench_startup
+	./$(BUILD)/tests/bench/bench_transaction
+	./$(BUILD)/tests/bench/bench_startup
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -10,9 +10,9 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <termios.h>
 #include <cerrno>
 #include <cstring>
-#include <termios.h>
 #endif
 
 namespace e32::link {

@@ -44,8 +44,8 @@ void Mode3Lines::engage() {
 }
 
 TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView data,
-                                  std::size_t expect_len, std::string_view label,
-                                  const LogFn& log, Clock& clock) {
+                                  std::size_t expect_len, std::string_view label, const LogFn& log,
+                                  Clock& clock) {
   const std::string tag = "[" + std::string(label) + "]";
   // Declared before the guard below so the lines drop last, after the ERROR line.
   Mode3Lines lines(port, auto_drive, log, clock);
@@ -65,8 +65,8 @@ TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView da
         if (chunk.empty()) break;
         reply.insert(reply.end(), chunk.begin(), chunk.end());
       }
-      log("RX " + tag + ": " + (reply.empty() ? std::string("(no response / timeout)")
-                                              : hex_text(reply)));
+      log("RX " + tag + ": " +
+          (reply.empty() ? std::string("(no response / timeout)") : hex_text(reply)));
     }
     return {std::move(reply), false, {}};
   } catch (const SerialError& e) {

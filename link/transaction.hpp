@@ -70,7 +70,7 @@ class Mode3Lines {
 // Runs one transaction on an open port. Never throws for a port failure: that is logged as
 // "ERROR during {label}: {error}" and gives no reply.
 TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView data,
-                                  std::size_t expect_len, std::string_view label,
-                                  const LogFn& log, Clock& clock = steady_clock());
+                                  std::size_t expect_len, std::string_view label, const LogFn& log,
+                                  Clock& clock = steady_clock());
 
 }  // namespace e32::link

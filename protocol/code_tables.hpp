@@ -17,8 +17,8 @@ using NumberRow = CodeRow<long long>;
 using TextRow = CodeRow<std::string_view>;
 
 // Row order is the order of the drop-down lists; the first row is the fallback of both look-ups.
-inline constexpr std::array<NumberRow, 8> BAUD_TABLE{{
-    {1200, 0}, {2400, 1}, {4800, 2}, {9600, 3}, {19200, 4}, {38400, 5}, {57600, 6}, {115200, 7}}};
+inline constexpr std::array<NumberRow, 8> BAUD_TABLE{
+    {{1200, 0}, {2400, 1}, {4800, 2}, {9600, 3}, {19200, 4}, {38400, 5}, {57600, 6}, {115200, 7}}};
 
 inline constexpr std::array<TextRow, 3> PARITY_TABLE{{{"8N1", 0}, {"8O1", 1}, {"8E1", 2}}};
 

@@ -36,8 +36,9 @@ TEST_F(CommandTest, ReadVersionDecodesTheReplyIntoTheLog) {
   connect_port();
   port().reads.push_back(reply({0xC3, 0x32, 0x27, 0x30}));
   window->read_version_btn->click();
-  EXPECT_EQ(new_log(), (Lines{"TX [READ VERSION]: C3 C3 C3", "RX [READ VERSION]: C3 32 27 30",
-                              "Frequency band: 433MHz, Firmware version: 0x27, raw features byte: 0x30"}));
+  EXPECT_EQ(new_log(),
+            (Lines{"TX [READ VERSION]: C3 C3 C3", "RX [READ VERSION]: C3 32 27 30",
+                   "Frequency band: 433MHz, Firmware version: 0x27, raw features byte: 0x30"}));
 }
 
 TEST_F(CommandTest, ReadVersionDecodesWhateverTheFirstByteHolds) {
@@ -80,8 +81,9 @@ TEST_F(CommandTest, ResetAskedYesSendsTheFrameThenReminds) {
   EXPECT_EQ(dialogs->shown[0].title, "Confirm reset");
   EXPECT_EQ(dialogs->shown[0].text, "Send reset command to the module?");
   EXPECT_EQ(writes(), (Lines{"C4 C4 C4"}));
-  EXPECT_EQ(new_log(), (Lines{"TX [RESET]: C4 C4 C4",
-                              "Reset command sent. Wait for AUX to go high before further commands."}));
+  EXPECT_EQ(new_log(),
+            (Lines{"TX [RESET]: C4 C4 C4",
+                   "Reset command sent. Wait for AUX to go high before further commands."}));
 }
 
 TEST_F(CommandTest, ResetAnsweredNoSendsAndLogsNothing) {
@@ -128,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         Disconnected{"ReadVersion", &E32Configurator::read_version_btn, {"warning"}},
         Disconnected{"Reset", &E32Configurator::reset_btn, {"question", "warning"}},
         // The form is validated and the write confirmed before the connection is looked at.
-        Disconnected{"WriteParameters", &E32Configurator::write_params_btn, {"question", "warning"}}),
+        Disconnected{
+            "WriteParameters", &E32Configurator::write_params_btn, {"question", "warning"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Read Parameters -----------------------------------------------------------------------
@@ -174,8 +177,9 @@ TEST_F(CommandTest, AShortOrMissingParameterReplyLeavesTheFormAlone) {
                               "Unexpected reply length for parameter read."}));
   mark_log();
   window->read_params_btn->click();
-  EXPECT_EQ(new_log(), (Lines{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: (no response / timeout)",
-                              "Unexpected reply length for parameter read."}));
+  EXPECT_EQ(new_log(),
+            (Lines{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: (no response / timeout)",
+                   "Unexpected reply length for parameter read."}));
   EXPECT_EQ(window->addr_var.get(), "77");
 }
 
@@ -273,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"abc", "10", "400 MHz (410-525MHz)", "Address and Channel must be integers."},
         BadForm{"1", "", "400 MHz (410-525MHz)", "Address and Channel must be integers."},
         BadForm{"65536", "10", "400 MHz (410-525MHz)", "Address must be 0-65535."},
-        BadForm{"65535", "116", "400 MHz (410-525MHz)", "Channel must be 0-115 for the selected band."},
+        BadForm{"65535", "116", "400 MHz (410-525MHz)",
+                "Channel must be 0-115 for the selected band."},
         BadForm{"0", "70", "900 MHz (862-931MHz)", "Channel must be 0-69 for the selected band."}));
 
 TEST_F(CommandTest, WriteWhileDisconnectedLogsNothingAtAll) {

@@ -59,7 +59,8 @@ TEST(FreqLabelBand, ChannelLabelFollowsTheBandEvenForAnInvalidChannel) {
 
 std::string frame_hex(const FormTexts& form) {
   const auto gathered = gather_param_frame(form);
-  if (const auto* invalid = std::get_if<InvalidInput>(&gathered)) return "invalid: " + invalid->text;
+  if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
+    return "invalid: " + invalid->text;
   return hex_text(std::get<ParamFrame>(gathered).bytes());
 }
 
@@ -106,12 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InvalidCase{&band400, "abc", "10", kIntegers},
         InvalidCase{&band400, "abc", "999", kIntegers},  // integers before any range
-        InvalidCase{&band400, "1", "", kIntegers},
-        InvalidCase{&band400, "0x10", "1", kIntegers},
+        InvalidCase{&band400, "1", "", kIntegers}, InvalidCase{&band400, "0x10", "1", kIntegers},
         InvalidCase{&band400, "70000", "999", kAddress},  // address range before channel
         InvalidCase{&band400, "-1", "1", kAddress},
         InvalidCase{&band400, std::string(50, '9'), "1", kAddress},
-        InvalidCase{&band400, "65535", "116", "invalid: Channel must be 0-115 for the selected band."},
+        InvalidCase{&band400, "65535", "116",
+                    "invalid: Channel must be 0-115 for the selected band."},
         InvalidCase{&band400, "0", "-1", "invalid: Channel must be 0-115 for the selected band."},
         InvalidCase{&band900, "0", "70", "invalid: Channel must be 0-69 for the selected band."},
         InvalidCase{&band400, "65535", "115", "C0 FF FF 1A 73 40"},
@@ -135,7 +136,7 @@ TEST(ApplyFrame, LoadsEveryFieldButTheBand) {
   EXPECT_EQ(form.band, std::string(band900.label));
   EXPECT_EQ(form.addr, "258");
   EXPECT_EQ(form.chan, "10");
-  EXPECT_EQ(form.parity, "8N1");     // parity code 3
+  EXPECT_EQ(form.parity, "8N1");  // parity code 3
   EXPECT_EQ(form.baud, "1200");
   EXPECT_EQ(form.airrate, "19.2k");  // air code 6
   EXPECT_EQ(form.txmode, "Transparent");

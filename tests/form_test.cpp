@@ -47,7 +47,8 @@ TEST_F(WindowTest, DropDownsOfferTheirTextsInListOrder) {
   EXPECT_EQ(items(combo_showing(*window, window->band_var)), (QStringList{k400, k900}));
   EXPECT_EQ(items(combo_showing(*window, window->baud_var)),
             (QStringList{"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}));
-  EXPECT_EQ(items(combo_showing(*window, window->power_var)), (QStringList{"20", "17", "14", "10"}));
+  EXPECT_EQ(items(combo_showing(*window, window->power_var)),
+            (QStringList{"20", "17", "14", "10"}));
   EXPECT_EQ(items(combo_showing(*window, window->airrate_var)),
             (QStringList{"0.3k", "1.2k", "2.4k", "4.8k", "9.6k", "19.2k"}));
   EXPECT_EQ(items(combo_showing(*window, window->io_var)),
@@ -117,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedChannel{"-3", "Frequency: channel out of range for this band (max 115)"},
                       TypedChannel{"0", "Frequency: 410 MHz  (base 410 + CHAN 0)"},
                       TypedChannel{"115", "Frequency: 525 MHz  (base 410 + CHAN 115)"},
-                      TypedChannel{"116", "Frequency: channel out of range for this band (max 115)"},
+                      TypedChannel{"116",
+                                   "Frequency: channel out of range for this band (max 115)"},
                       TypedChannel{"1.0", "Frequency: invalid channel"},
                       TypedChannel{"0x10", "Frequency: invalid channel"},
                       TypedChannel{"ab", "Frequency: invalid channel"}));
@@ -187,9 +189,9 @@ TEST_P(RestoringDefaults, FillsTheFormForTheChosenBandAndSendsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bands, RestoringDefaults,
-    ::testing::Values(
-        DefaultsCase{k400, "60", "Off", "Frequency: 470 MHz  (base 410 + CHAN 60)"},
-        DefaultsCase{k900, "6", "On (default)", "Frequency: 868 MHz  (base 862 + CHAN 6)"}));
+    ::testing::Values(DefaultsCase{k400, "60", "Off", "Frequency: 470 MHz  (base 410 + CHAN 60)"},
+                      DefaultsCase{k900, "6", "On (default)",
+                                   "Frequency: 868 MHz  (base 862 + CHAN 6)"}));
 
 TEST_F(WindowTest, RestoringDefaultsNeedsNoConnection) {
   window->defaults_btn->click();

@@ -35,7 +35,7 @@ TEST(CodeTables, LookupsFindTheirRowAndFallBackToTheFirst) {
 }
 
 TEST(CodeTables, EveryRawAirCodeHasALabelAndSixAndSevenReadAsTheFastest) {
-  const std::vector<std::string_view> expected{"0.3k", "1.2k", "2.4k",  "4.8k",
+  const std::vector<std::string_view> expected{"0.3k", "1.2k",  "2.4k",  "4.8k",
                                                "9.6k", "19.2k", "19.2k", "19.2k"};
   for (int code = 0; code < 8; ++code) EXPECT_EQ(airrate_label_for_raw(code), expected[code]);
   EXPECT_EQ(airrate_label_for_raw(8), "2.4k");
@@ -144,7 +144,8 @@ TEST_P(WorkedFrames, PackToTheFrameAndUnpackBack) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, WorkedFrames,
     ::testing::Values(
-        // save, address 0, channel 60, 9600 baud, 8N1, 2.4k, 20 dBm, transparent, push-pull, FEC off, 250 ms
+        // save, address 0, channel 60, 9600 baud, 8N1, 2.4k, 20 dBm, transparent, push-pull, FEC
+        // off, 250 ms
         WorkedFrame{"defaults400", 0, 60, 0xC0, {0, 3, 2}, {0, 1, 0, 0, 0}, "C0 00 00 1A 3C 40"},
         WorkedFrame{"defaults900", 0, 6, 0xC0, {0, 3, 2}, {0, 1, 0, 1, 0}, "C0 00 00 1A 06 44"},
         // no save, 258, channel 23, 115200, 8E1, 19.2k, 10 dBm, fixed, open-drain, 2000 ms, FEC on
@@ -192,7 +193,7 @@ TEST(Frames, ShortRepliesAreNoFrameAndSurplusIsIgnored) {
 
 TEST(Version, FrequencyCodesAndTheirFallback) {
   const std::vector<std::pair<std::uint8_t, std::string>> cases{
-      {0x32, "433MHz"}, {0x38, "470MHz"},           {0x45, "868MHz"}, {0x44, "915MHz"},
+      {0x32, "433MHz"}, {0x38, "470MHz"},         {0x45, "868MHz"},        {0x44, "915MHz"},
       {0x46, "170MHz"}, {0x99, "unknown (0x99)"}, {0x0A, "unknown (0x0A)"}};
   for (const auto& [code, text] : cases) EXPECT_EQ(band_text(code), text);
 }

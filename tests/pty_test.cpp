@@ -45,7 +45,8 @@ TEST_F(PtyTest, AFullReplyComesBackWithoutWaitingForATimeOut) {
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(reply);
   EXPECT_EQ(hex_text(*reply), "C0 00 00 1A 17 44");
-  EXPECT_EQ(new_log(), (Lines{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 00 00 1A 17 44"}));
+  EXPECT_EQ(new_log(),
+            (Lines{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 00 00 1A 17 44"}));
   EXPECT_EQ(hex_text(module.received()), "C1 C1 C1");
   // Far below the 1.5 s read time-out: the loop ended on the sixth byte.
   EXPECT_LT(took, 1000ms);
@@ -106,8 +107,9 @@ TEST_F(PtyTest, TheDeviceVanishingMidReplyDisconnects) {
 
 TEST_F(PtyTest, ReadVersionShowsTheDecodedLine) {
   window->read_version_btn->click();
-  EXPECT_EQ(new_log(), (Lines{"TX [READ VERSION]: C3 C3 C3", "RX [READ VERSION]: C3 32 27 30",
-                              "Frequency band: 433MHz, Firmware version: 0x27, raw features byte: 0x30"}));
+  EXPECT_EQ(new_log(),
+            (Lines{"TX [READ VERSION]: C3 C3 C3", "RX [READ VERSION]: C3 32 27 30",
+                   "Frequency band: 433MHz, Firmware version: 0x27, raw features byte: 0x30"}));
 }
 
 TEST_F(PtyTest, WriteThenReadBringsTheWrittenValuesBack) {
@@ -148,7 +150,8 @@ TEST_F(PtyTest, ResetWithAutoDriveWaitsForTheFrameToLeave) {
   window->reset_btn->click();
   ASSERT_TRUE(module.wait_frames(1, 2000ms));
   EXPECT_EQ(hex_text(module.received()), "C4 C4 C4");
-  EXPECT_EQ(new_log().back(), "Reset command sent. Wait for AUX to go high before further commands.");
+  EXPECT_EQ(new_log().back(),
+            "Reset command sent. Wait for AUX to go high before further commands.");
 }
 
 TEST_F(PtyTest, DisconnectAndConnectAgain) {

@@ -17,8 +17,9 @@ class Transaction : public ::testing::Test {
  protected:
   link::TransactionResult run(ByteView data, std::size_t expect_len, bool auto_drive = false,
                               std::string_view label = "READ PARAMS") {
-    return link::run_transaction(port, auto_drive, data, expect_len, label,
-                                 [this](const std::string& line) { log.push_back(line); }, clock);
+    return link::run_transaction(
+        port, auto_drive, data, expect_len, label,
+        [this](const std::string& line) { log.push_back(line); }, clock);
   }
   ReadStep bytes(Bytes b, link::Clock::duration took = 1ms) {
     ReadStep step;
@@ -38,8 +39,8 @@ const Bytes kParams{0xC0, 0x00, 0x00, 0x1A, 0x3C, 0x40};
 TEST_F(Transaction, AutoDriveWrapsTheWholeExchangeInTheLines) {
   state->reads.push_back(bytes(kParams));
   const auto result = run(CMD_READ_PARAMS, 6, true);
-  EXPECT_EQ(state->calls, (Calls{"rts 1", "dtr 1", "discard", "write C1 C1 C1", "read 6", "rts 0",
-                                 "dtr 0"}));
+  EXPECT_EQ(state->calls,
+            (Calls{"rts 1", "dtr 1", "discard", "write C1 C1 C1", "read 6", "rts 0", "dtr 0"}));
   EXPECT_EQ(clock.slept, (std::vector<link::Clock::duration>{50ms}));
   ASSERT_TRUE(result.reply);
   EXPECT_EQ(*result.reply, kParams);
@@ -84,7 +85,8 @@ TEST_F(Transaction, NoReplyIsATimeOutNotAnError) {
   const auto result = run(CMD_READ_VERSION, 4, false, "READ VERSION");
   ASSERT_TRUE(result.reply);
   EXPECT_TRUE(result.reply->empty());
-  EXPECT_EQ(log, (Calls{"TX [READ VERSION]: C3 C3 C3", "RX [READ VERSION]: (no response / timeout)"}));
+  EXPECT_EQ(log,
+            (Calls{"TX [READ VERSION]: C3 C3 C3", "RX [READ VERSION]: (no response / timeout)"}));
 }
 
 TEST_F(Transaction, TheDeadlineIsTestedBeforeEachRead) {
@@ -155,10 +157,14 @@ TEST_P(TransactionFailure, GivesNoResultLogsTheErrorAndStillReleasesTheLines) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, TransactionFailure,
     ::testing::Values(
-        FailingStep{"discard", &FakePortState::fail_discard, {"rts 1", "dtr 1", "discard", "rts 0", "dtr 0"}},
-        FailingStep{"write", &FakePortState::fail_write,
+        FailingStep{"discard",
+                    &FakePortState::fail_discard,
+                    {"rts 1", "dtr 1", "discard", "rts 0", "dtr 0"}},
+        FailingStep{"write",
+                    &FakePortState::fail_write,
                     {"rts 1", "dtr 1", "discard", "write C4 C4 C4", "rts 0", "dtr 0"}},
-        FailingStep{"drain", &FakePortState::fail_drain,
+        FailingStep{"drain",
+                    &FakePortState::fail_drain,
                     {"rts 1", "dtr 1", "discard", "write C4 C4 C4", "drain", "rts 0", "dtr 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -172,7 +178,8 @@ TEST_F(Transaction, AReadErrorEndsTheTransactionAndTellsWhenTheDeviceIsGone) {
   EXPECT_FALSE(result.reply);
   EXPECT_TRUE(result.device_gone);
   EXPECT_EQ(result.error, "Input/output error");
-  EXPECT_EQ(log, (Calls{"TX [READ PARAMS]: C1 C1 C1", "ERROR during READ PARAMS: Input/output error"}));
+  EXPECT_EQ(log,
+            (Calls{"TX [READ PARAMS]: C1 C1 C1", "ERROR during READ PARAMS: Input/output error"}));
   EXPECT_EQ(state->calls.back(), "dtr 0");
 }
 
@@ -183,9 +190,15 @@ TEST(Mode3LinesGuard, ReleasesOnlyWhatItEngaged) {
   const link::LogFn log = [](const std::string&) {};
   { link::Mode3Lines idle(port, true, log, clock); }
   EXPECT_TRUE(state->calls.empty());
-  { link::Mode3Lines off(port, false, log, clock); off.engage(); }
+  {
+    link::Mode3Lines off(port, false, log, clock);
+    off.engage();
+  }
   EXPECT_TRUE(state->calls.empty());
-  { link::Mode3Lines on(port, true, log, clock); on.engage(); }
+  {
+    link::Mode3Lines on(port, true, log, clock);
+    on.engage();
+  }
   EXPECT_EQ(state->calls, (Calls{"rts 1", "dtr 1", "rts 0", "dtr 0"}));
 }
 

@@ -58,8 +58,8 @@ TEST_F(WindowTest, EveryWidgetFitsInsideTheFixedWindow) {
   for (const QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisible() || w->isWindow()) continue;
     const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
-    EXPECT_TRUE(window->rect().contains(r)) << w->metaObject()->className() << " "
-                                            << w->objectName().toStdString();
+    EXPECT_TRUE(window->rect().contains(r))
+        << w->metaObject()->className() << " " << w->objectName().toStdString();
     EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
         << w->metaObject()->className() << " outside its parent";
     EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->metaObject()->className();
@@ -106,7 +106,8 @@ TEST_F(WindowTest, TheLogKeepsEveryLineAndStaysScrolledToItsEnd) {
   window->show();
   for (int i = 0; i < 500; ++i) {
     window->_log(QString("line %1").arg(i));
-    ASSERT_EQ(window->log->verticalScrollBar()->value(), window->log->verticalScrollBar()->maximum());
+    ASSERT_EQ(window->log->verticalScrollBar()->value(),
+              window->log->verticalScrollBar()->maximum());
   }
   const auto lines = log_messages(*window);
   ASSERT_EQ(lines.size(), 501U);
@@ -244,8 +245,8 @@ TEST_F(WindowTest, TheAutoDriveBoxDecidesWhetherTheLinesMove) {
   window->rts_dtr_check->click();
   ASSERT_TRUE(window->rts_dtr_var.get());
   window->_send_command(CMD_READ_VERSION, 4, "READ VERSION");
-  EXPECT_EQ(port().calls, (Lines{"rts 1", "dtr 1", "discard", "write C3 C3 C3", "read 4", "rts 0",
-                                 "dtr 0"}));
+  EXPECT_EQ(port().calls,
+            (Lines{"rts 1", "dtr 1", "discard", "write C3 C3 C3", "read 4", "rts 0", "dtr 0"}));
 }
 
 TEST_F(WindowTest, SetMode3LinesDoesNothingWithoutAutoDriveOrPort) {

@@ -62,9 +62,8 @@ QFont log_font() {
   if (QFontInfo(consolas).family() == consolas.family() && is_monospaced(consolas)) return consolas;
   QFont system_fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   system_fixed.setPointSize(9);
-  for (const QFont& candidate :
-       {QFont("DejaVu Sans Mono", 9), QFont("Liberation Mono", 9), system_fixed,
-        QFont("Courier New", 9)}) {
+  for (const QFont& candidate : {QFont("DejaVu Sans Mono", 9), QFont("Liberation Mono", 9),
+                                 system_fixed, QFont("Courier New", 9)}) {
     if (is_monospaced(candidate)) return candidate;
   }
   return system_fixed;
@@ -127,7 +126,8 @@ QStringList number_labels(const Table& table) {
 template <typename Table>
 QStringList text_labels(const Table& table) {
   QStringList out;
-  for (const auto& row : table) out << QString::fromUtf8(row.label.data(), static_cast<int>(row.label.size()));
+  for (const auto& row : table)
+    out << QString::fromUtf8(row.label.data(), static_cast<int>(row.label.size()));
   return out;
 }
 
@@ -139,7 +139,8 @@ QString qs(std::string_view text) {
 
 std::string startup_notice(bool serial_available) {
   if (serial_available) return {};
-  return std::string("Qt Serial Port is required to talk to a module; install it and rebuild:\n    ") +
+  return std::string(
+             "Qt Serial Port is required to talk to a module; install it and rebuild:\n    ") +
          kInstallCommand + "\n";
 }
 
@@ -170,7 +171,8 @@ void E32Configurator::_guarded(Fn&& fn) {
 template <typename Fn>
 QPushButton* E32Configurator::_button(const char* text, Fn handler) {
   auto* button = new QPushButton(QString::fromUtf8(text));
-  connect(button, &QPushButton::clicked, this, [this, handler] { _guarded([&] { (this->*handler)(); }); });
+  connect(button, &QPushButton::clicked, this,
+          [this, handler] { _guarded([&] { (this->*handler)(); }); });
   return button;
 }
 
@@ -334,7 +336,8 @@ void E32Configurator::_build_log_frame(QVBoxLayout* outer) {
 }
 
 void E32Configurator::_log(const QString& msg) {
-  log->appendPlainText(QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
+  log->appendPlainText(QLatin1Char('[') +
+                       QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
                        QStringLiteral("] ") + msg);
   QScrollBar* bar = log->verticalScrollBar();
   bar->setValue(bar->maximum());
@@ -416,7 +419,8 @@ void E32Configurator::_toggle_connect() {
     ser = std::move(opened);
   } catch (const std::exception& e) {
     ser.reset();
-    services_.dialogs->error(this, QStringLiteral("Connection failed"), QString::fromUtf8(e.what()));
+    services_.dialogs->error(this, QStringLiteral("Connection failed"),
+                             QString::fromUtf8(e.what()));
     return;
   }
   connect_btn->setText(QStringLiteral("Disconnect"));
@@ -435,8 +439,8 @@ void E32Configurator::_drop_vanished_port(const std::string& reason) {
   ser->close();
   ser.reset();
   connect_btn->setText(QStringLiteral("Connect"));
-  _log(QStringLiteral("Disconnected: the serial device is gone (") + QString::fromStdString(reason) +
-       QStringLiteral(")."));
+  _log(QStringLiteral("Disconnected: the serial device is gone (") +
+       QString::fromStdString(reason) + QStringLiteral(")."));
 }
 
 // ---- Command transaction -----------------------------------------------------------------
@@ -557,9 +561,9 @@ void E32Configurator::_write_params() {
   if (!frame) return;
   const auto payload = frame->bytes();
   const std::string mode_txt = payload[0] == HEAD_SAVE ? "SAVE" : "NO-SAVE";
-  const QString question = QStringLiteral("Write these parameters to the module (%1)?\n\nBytes: %2")
-                               .arg(QString::fromStdString(mode_txt),
-                                    QString::fromStdString(hex_text(payload)));
+  const QString question =
+      QStringLiteral("Write these parameters to the module (%1)?\n\nBytes: %2")
+          .arg(QString::fromStdString(mode_txt), QString::fromStdString(hex_text(payload)));
   if (!services_.dialogs->ask_yes_no(this, QStringLiteral("Confirm write"), question)) return;
   if (_send_command(payload, 0, "WRITE PARAMS (" + mode_txt + ")"))
     _log(QStringLiteral("Write sent. Use 'Read Parameters' to verify."));

@@ -30,8 +30,8 @@ void link_transaction() {
   std::vector<double> past_last, whole;
   for (int i = 0; i < kRuns; ++i) {
     const auto start = Clock::now();
-    const auto result = e32::link::run_transaction(*port, false, e32::CMD_READ_PARAMS, 6,
-                                                   "READ PARAMS", log);
+    const auto result =
+        e32::link::run_transaction(*port, false, e32::CMD_READ_PARAMS, 6, "READ PARAMS", log);
     const auto end = Clock::now();
     if (!result.reply || result.reply->size() != 6) {
       std::fprintf(stderr, "transaction %d failed\n", i);
@@ -73,6 +73,7 @@ void read_parameters_button() {
   std::printf("Read Parameters button -> \"Form updated from module reply.\":\n");
   e32::bench::report("  whole, press to form updated", whole, "ms");
   std::vector<double> past_wire;
+  past_wire.reserve(whole.size());
   for (double w : whole) past_wire.push_back(w - kWire9);
   e32::bench::report("  past the wire time of 9 bytes", past_wire, "ms");
   e32::bench::report("  last reply byte -> form updated", past_last, "ms");

@@ -30,10 +30,10 @@ class FakeClock final : public link::Clock {
 
 // One answer of the fake port to a read call.
 struct ReadStep {
-  Bytes bytes;                        // empty: the read time-out runs out
-  link::Clock::duration took{};       // time the read takes
-  std::optional<std::string> error;   // the read fails with this text
-  bool gone = false;                  // ... because the device vanished
+  Bytes bytes;                       // empty: the read time-out runs out
+  link::Clock::duration took{};      // time the read takes
+  std::optional<std::string> error;  // the read fails with this text
+  bool gone = false;                 // ... because the device vanished
 };
 
 struct Failure {

@@ -103,7 +103,9 @@ std::optional<PtyModule::Answer> PtyModule::answer_for(const Bytes& frame) {
 
 void PtyModule::send(const Answer& answer) {
   if (answer.delay.count() > 0) std::this_thread::sleep_for(answer.delay);
-  for (std::uint8_t byte : answer.bytes) {
+  for (std::size_t i = 0; i < answer.bytes.size(); ++i) {
+    const std::uint8_t byte = answer.bytes[i];
+    if (i == answer.pause_at) std::this_thread::sleep_for(answer.pause);
     if (answer.byte_gap.count() > 0) std::this_thread::sleep_for(answer.byte_gap);
     int fd = -1;
     {

@@ -28,6 +28,9 @@ class PtyModule {
     std::chrono::microseconds delay{0};
     // Close the master side after sending: the device vanishes.
     bool vanish_after = false;
+    // A pause before the byte at this index.
+    std::size_t pause_at = static_cast<std::size_t>(-1);
+    std::chrono::microseconds pause{0};
   };
   using Responder = std::function<std::optional<Answer>(const Bytes& frame)>;
 

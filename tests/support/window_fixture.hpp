@@ -13,7 +13,9 @@
 #include "window/e32_configurator.hpp"
 
 // Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* os) {
   *os << '{' << list.join("\", \"").toStdString() << '}';
 }
@@ -26,8 +28,8 @@ inline std::vector<std::string> log_messages(const E32Configurator& w) {
   const QStringList lines = w.log->toPlainText().split(QLatin1Char('\n'));
   for (const QString& line : lines) {
     const std::string s = line.toStdString();
-    const bool stamped = s.size() >= 11 && s[0] == '[' && s[3] == ':' && s[6] == ':' &&
-                         s[9] == ']' && s[10] == ' ';
+    const bool stamped =
+        s.size() >= 11 && s[0] == '[' && s[3] == ':' && s[6] == ':' && s[9] == ']' && s[10] == ' ';
     out.push_back(stamped ? s.substr(11) : s);
   }
   if (out.size() == 1 && out.front().empty()) out.clear();
