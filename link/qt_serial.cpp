@@ -1,4 +1,5 @@
 // The serial library of this build: Qt Serial Port.
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSerialPort>
@@ -125,9 +126,17 @@ class QtSerialPort final : public SerialPort {
     if (busy_ || gone_reported_ || !means_device_gone(error) || !gone_handler_) return;
     gone_reported_ = true;
     const std::string text = port_.errorString().toStdString();
-    // Deferred to the event loop; dropped if the port is gone by then.
+    // Deferred to the event loop, and delivered to the application rather than to the port:
+    // the handler closes and destroys this very port.
+    QPointer<QSerialPort> alive(&port_);
     QMetaObject::invokeMethod(
-        &port_, [this, text] { gone_handler_(text); }, Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [this, alive, text] {
+          if (alive.isNull()) return;  // closed and gone already
+          const auto handler = gone_handler_;  // outlives this object for the call
+          handler(text);
+        },
+        Qt::QueuedConnection);
   }
 
   QSerialPort port_;

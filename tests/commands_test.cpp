@@ -143,18 +143,10 @@ TEST_F(CommandTest, ReadParametersLoadsEveryFieldButTheBand) {
   window->read_params_btn->click();
   EXPECT_EQ(new_log(), (Lines{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 01 02 C6 0A 47",
                               "Form updated from module reply."}));
-  EXPECT_EQ(window->band_var.get(), "900 MHz (862-931MHz)");
-  EXPECT_EQ(window->addr_var.get(), "258");
-  EXPECT_EQ(window->chan_var.get(), "10");
-  EXPECT_EQ(window->parity_var.get(), "8N1");
-  EXPECT_EQ(window->baud_var.get(), "1200");
-  EXPECT_EQ(window->airrate_var.get(), "19.2k");
-  EXPECT_EQ(window->txmode_var.get(), "Transparent");
-  EXPECT_EQ(window->io_var.get(), "Push-pull (default)");
-  EXPECT_EQ(window->wake_var.get(), "250");
-  EXPECT_EQ(window->fec_var.get(), "On (default)");
-  EXPECT_EQ(window->power_var.get(), "10");
-  EXPECT_EQ(window->save_var.get(), "Save (0xC0)");
+  const FormTexts expected{
+      k900,          "Save (0xC0)",         "258",          "10", "1200", "8N1", "19.2k", "10",
+      "Transparent", "Push-pull (default)", "On (default)", "250"};
+  EXPECT_EQ(form_of(*window), expected);
   EXPECT_EQ(window->freq_label_var.get(), "Frequency: 872 MHz  (base 862 + CHAN 10)");
 }
 
@@ -215,17 +207,7 @@ TEST_F(CommandTest, WriteSavedAsksWithTheBytesThenSends) {
 
 TEST_F(CommandTest, WriteNotSavedNamesNoSaveAndStartsWithC2) {
   connect_port();
-  window->save_var.set("No Save (0xC2)");
-  window->addr_var.set("258");
-  window->chan_var.set("23");
-  window->baud_var.set("115200");
-  window->parity_var.set("8E1");
-  window->airrate_var.set("19.2k");
-  window->power_var.set("10");
-  window->txmode_var.set("Fixed-point");
-  window->io_var.set("Open-drain");
-  window->wake_var.set("2000");
-  window->fec_var.set("On (default)");
+  fill_form(*window, kThirdFrameForm);
   window->write_params_btn->click();
   EXPECT_EQ(dialogs->shown.at(0).text,
             "Write these parameters to the module (NO-SAVE)?\n\nBytes: C2 01 02 BD 17 BF");

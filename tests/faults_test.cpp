@@ -12,8 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/support/pty_module.hpp"
-#include "tests/support/window_fixture.hpp"
+#include "tests/support/pty_window_fixture.hpp"
 
 extern char** environ;
 
@@ -26,24 +25,8 @@ using Answer = PtyModule::Answer;
 
 const char* const kParams = "C0 00 00 1A 17 44";
 
-class FaultTest : public ::testing::Test {
+class FaultTest : public PtyWindowTest {
  protected:
-  void SetUp() override {
-    dialogs = std::make_shared<FakeDialogs>();
-    window = std::make_unique<E32Configurator>(Services{link::make_system_serial(), dialogs});
-    window->port_var.set(module.port_name());
-    connect_port();
-  }
-  void connect_port() {
-    window->connect_btn->click();
-    ASSERT_TRUE(window->ser) << (dialogs->shown.empty() ? "" : dialogs->shown.back().text);
-    mark_log();
-  }
-  void mark_log() { mark = log_messages(*window).size(); }
-  Lines new_log() const {
-    auto all = log_messages(*window);
-    return {all.begin() + static_cast<long>(mark), all.end()};
-  }
   // Reads the parameters and checks the form was loaded from a clean reply.
   void expect_clean_read() {
     mark_log();
@@ -64,11 +47,6 @@ class FaultTest : public ::testing::Test {
     while (!done() && std::chrono::steady_clock::now() < end) QTest::qWait(10);
     return done();
   }
-
-  PtyModule module;
-  std::shared_ptr<FakeDialogs> dialogs;
-  std::unique_ptr<E32Configurator> window;
-  std::size_t mark = 0;
 };
 
 TEST_F(FaultTest, ATrickleSlowerThanTheReadTimeOutGivesAPartialReply) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "tests/support/forms.hpp"
 #include "window/form_model.hpp"
 
 namespace e32 {
@@ -68,19 +69,7 @@ TEST(GatherFrame, FactoryDefaultsAndTheWorkedFrame) {
   EXPECT_EQ(frame_hex(factory_defaults(band400)), "C0 00 00 1A 3C 40");
   EXPECT_EQ(frame_hex(factory_defaults(band900)), "C0 00 00 1A 06 44");
 
-  FormTexts third = factory_defaults(band400);
-  third.save = "No Save (0xC2)";
-  third.addr = "258";
-  third.chan = "23";
-  third.baud = "115200";
-  third.parity = "8E1";
-  third.airrate = "19.2k";
-  third.power = "10";
-  third.txmode = "Fixed-point";
-  third.io = "Open-drain";
-  third.wake = "2000";
-  third.fec = "On (default)";
-  EXPECT_EQ(frame_hex(third), "C2 01 02 BD 17 BF");
+  EXPECT_EQ(frame_hex(testing::kThirdFrameForm), "C2 01 02 BD 17 BF");
 }
 
 struct InvalidCase {

@@ -13,9 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const char* const k400 = "400 MHz (410-525MHz)";
-const char* const k900 = "900 MHz (862-931MHz)";
-
 QStringList items(const QComboBox* combo) {
   QStringList out;
   for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
@@ -25,18 +22,7 @@ QStringList items(const QComboBox* combo) {
 QComboBox* combo_showing(E32Configurator&, const TextVar& var) { return var.combo(); }
 
 TEST_F(WindowTest, TheFormStartsWithTheFirstBandsFactoryDefaults) {
-  EXPECT_EQ(window->band_var.get(), k400);
-  EXPECT_EQ(window->save_var.get(), "Save (0xC0)");
-  EXPECT_EQ(window->addr_var.get(), "0");
-  EXPECT_EQ(window->chan_var.get(), "60");
-  EXPECT_EQ(window->baud_var.get(), "9600");
-  EXPECT_EQ(window->parity_var.get(), "8N1");
-  EXPECT_EQ(window->airrate_var.get(), "2.4k");
-  EXPECT_EQ(window->power_var.get(), "20");
-  EXPECT_EQ(window->txmode_var.get(), "Transparent");
-  EXPECT_EQ(window->io_var.get(), "Push-pull (default)");
-  EXPECT_EQ(window->fec_var.get(), "Off");
-  EXPECT_EQ(window->wake_var.get(), "250");
+  EXPECT_EQ(form_of(*window), kDefaults400);
   EXPECT_EQ(window->chan_label_var.get(), "Channel (0-115 dec / 0x00-73H):");
   EXPECT_EQ(window->freq_label_var.get(), "Frequency: 470 MHz  (base 410 + CHAN 60)");
   // Building the form writes nothing to the log but the port list.
@@ -142,9 +128,7 @@ TEST_F(WindowTest, TypingTheAddressChangesNoLabel) {
 }
 
 struct DefaultsCase {
-  const char* band;
-  const char* chan;
-  const char* fec;
+  FormTexts form;
   const char* freq_label;
 };
 
@@ -152,46 +136,25 @@ class RestoringDefaults : public WindowTest, public ::testing::WithParamInterfac
 
 TEST_P(RestoringDefaults, FillsTheFormForTheChosenBandAndSendsNothing) {
   connect_port();
-  // Scramble the form first.
-  window->band_var.set(GetParam().band);
-  window->save_var.set("No Save (0xC2)");
-  window->addr_var.set("1234");
-  window->chan_var.set("3");
-  window->baud_var.set("115200");
-  window->parity_var.set("8E1");
-  window->airrate_var.set("0.3k");
-  window->power_var.set("10");
-  window->txmode_var.set("Fixed-point");
-  window->io_var.set("Open-drain");
-  window->fec_var.set(std::string(GetParam().fec) == "Off" ? "On (default)" : "Off");
-  window->wake_var.set("2000");
+  FormTexts scrambled = kThirdFrameForm;  // every field away from its default
+  scrambled.band = GetParam().form.band;
+  scrambled.fec = GetParam().form.fec == "Off" ? "On (default)" : "Off";
+  fill_form(*window, scrambled);
   mark_log();
 
   window->defaults_btn->click();
-  EXPECT_EQ(window->band_var.get(), GetParam().band);
-  EXPECT_EQ(window->save_var.get(), "Save (0xC0)");
-  EXPECT_EQ(window->addr_var.get(), "0");
-  EXPECT_EQ(window->chan_var.get(), GetParam().chan);
-  EXPECT_EQ(window->baud_var.get(), "9600");
-  EXPECT_EQ(window->parity_var.get(), "8N1");
-  EXPECT_EQ(window->airrate_var.get(), "2.4k");
-  EXPECT_EQ(window->power_var.get(), "20");
-  EXPECT_EQ(window->txmode_var.get(), "Transparent");
-  EXPECT_EQ(window->io_var.get(), "Push-pull (default)");
-  EXPECT_EQ(window->fec_var.get(), GetParam().fec);
-  EXPECT_EQ(window->wake_var.get(), "250");
+  EXPECT_EQ(form_of(*window), GetParam().form);
   EXPECT_EQ(window->freq_label_var.get(), GetParam().freq_label);
-  EXPECT_EQ(new_log(), (Lines{std::string("Form reset to factory-default values for ") +
-                              GetParam().band + ". This does NOT send anything to the module."}));
+  EXPECT_EQ(new_log(), (Lines{"Form reset to factory-default values for " + GetParam().form.band +
+                              ". This does NOT send anything to the module."}));
   EXPECT_TRUE(port().calls.empty());
   EXPECT_TRUE(dialogs->shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bands, RestoringDefaults,
-    ::testing::Values(DefaultsCase{k400, "60", "Off", "Frequency: 470 MHz  (base 410 + CHAN 60)"},
-                      DefaultsCase{k900, "6", "On (default)",
-                                   "Frequency: 868 MHz  (base 862 + CHAN 6)"}));
+    ::testing::Values(DefaultsCase{kDefaults400, "Frequency: 470 MHz  (base 410 + CHAN 60)"},
+                      DefaultsCase{kDefaults900, "Frequency: 868 MHz  (base 862 + CHAN 6)"}));
 
 TEST_F(WindowTest, RestoringDefaultsNeedsNoConnection) {
   window->defaults_btn->click();

@@ -4,8 +4,7 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "tests/support/pty_module.hpp"
-#include "tests/support/window_fixture.hpp"
+#include "tests/support/pty_window_fixture.hpp"
 
 namespace e32::testing {
 namespace {
@@ -14,29 +13,11 @@ using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
 using Answer = PtyModule::Answer;
 
-class PtyTest : public ::testing::Test {
+class PtyTest : public PtyWindowTest {
  protected:
-  void SetUp() override {
-    dialogs = std::make_shared<FakeDialogs>();
-    window = std::make_unique<E32Configurator>(Services{link::make_system_serial(), dialogs});
-    window->port_var.set(module.port_name());
-    window->connect_btn->click();
-    ASSERT_TRUE(window->ser) << (dialogs->shown.empty() ? "" : dialogs->shown.back().text);
-    mark_log();
-  }
-  void mark_log() { mark = log_messages(*window).size(); }
-  Lines new_log() const {
-    auto all = log_messages(*window);
-    return {all.begin() + static_cast<long>(mark), all.end()};
-  }
   static std::optional<Answer> answer(Bytes bytes, std::chrono::microseconds gap = 0us) {
     return Answer{std::move(bytes), gap};
   }
-
-  PtyModule module;
-  std::shared_ptr<FakeDialogs> dialogs;
-  std::unique_ptr<E32Configurator> window;
-  std::size_t mark = 0;
 };
 
 TEST_F(PtyTest, AFullReplyComesBackWithoutWaitingForATimeOut) {
@@ -113,16 +94,8 @@ TEST_F(PtyTest, ReadVersionShowsTheDecodedLine) {
 }
 
 TEST_F(PtyTest, WriteThenReadBringsTheWrittenValuesBack) {
-  window->addr_var.set("258");
-  window->chan_var.set("23");
-  window->baud_var.set("115200");
-  window->parity_var.set("8E1");
-  window->airrate_var.set("19.2k");
-  window->power_var.set("10");
-  window->txmode_var.set("Fixed-point");
-  window->io_var.set("Open-drain");
-  window->wake_var.set("2000");
-  window->fec_var.set("On (default)");
+  fill_form(*window, kThirdFrameForm);
+  window->save_var.set("Save (0xC0)");
   window->write_params_btn->click();
   ASSERT_TRUE(module.wait_frames(1, 2000ms));
   EXPECT_EQ(hex_text(module.params()), "C0 01 02 BD 17 BF");
@@ -131,16 +104,9 @@ TEST_F(PtyTest, WriteThenReadBringsTheWrittenValuesBack) {
   EXPECT_EQ(window->addr_var.get(), "0");
   window->read_params_btn->click();
   EXPECT_EQ(new_log().back(), "Form updated from module reply.");
-  EXPECT_EQ(window->addr_var.get(), "258");
-  EXPECT_EQ(window->chan_var.get(), "23");
-  EXPECT_EQ(window->baud_var.get(), "115200");
-  EXPECT_EQ(window->parity_var.get(), "8E1");
-  EXPECT_EQ(window->airrate_var.get(), "19.2k");
-  EXPECT_EQ(window->power_var.get(), "10");
-  EXPECT_EQ(window->txmode_var.get(), "Fixed-point");
-  EXPECT_EQ(window->io_var.get(), "Open-drain");
-  EXPECT_EQ(window->wake_var.get(), "2000");
-  EXPECT_EQ(window->fec_var.get(), "On (default)");
+  FormTexts expected = kThirdFrameForm;
+  expected.save = "Save (0xC0)";
+  EXPECT_EQ(form_of(*window), expected);
   EXPECT_EQ(window->freq_label_var.get(), "Frequency: 433 MHz  (base 410 + CHAN 23)");
   EXPECT_EQ(hex_text(module.received()), "C0 01 02 BD 17 BF C1 C1 C1");
 }

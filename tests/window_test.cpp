@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/support/window_fixture.hpp"
@@ -314,6 +317,43 @@ TEST_F(WindowTest, ClosingAfterTheDeviceVanishedStillCloses) {
   window->show();
   EXPECT_TRUE(window->close());
   EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace e32::testing
+
+namespace e32::testing {
+namespace {
+
+// The icon is read from the working directory at every start, and is optional.
+class WindowIcon : public WindowTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+  }
+  void TearDown() override { QDir::setCurrent(previous); }
+  bool opens_with_icon() {
+    make_window({"/dev/ttyUSB0"});
+    EXPECT_EQ(log_messages(*window).size(), 1U) << "no error about the icon";
+    return !window->windowIcon().isNull();
+  }
+  QTemporaryDir dir;
+  QString previous;
+};
+
+TEST_F(WindowIcon, MissingCorruptAndPresent) {
+  EXPECT_FALSE(opens_with_icon());
+  {
+    QFile bad("Tervanix-logo.ico");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not an icon at all");
+  }
+  EXPECT_FALSE(opens_with_icon());
+  QFile::remove("Tervanix-logo.ico");
+  ASSERT_TRUE(QFile::copy(E32_ICON_FILE, "Tervanix-logo.ico"));
+  EXPECT_TRUE(opens_with_icon());
 }
 
 }  // namespace

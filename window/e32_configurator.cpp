@@ -288,18 +288,7 @@ void E32Configurator::_build_param_frame(QVBoxLayout* outer) {
   }
 
   // Initial texts go in before the band subscription, so they notify nothing.
-  band_var.set(initial.band);
-  save_var.set(initial.save);
-  addr_var.set(initial.addr);
-  chan_var.set(initial.chan);
-  baud_var.set(initial.baud);
-  parity_var.set(initial.parity);
-  airrate_var.set(initial.airrate);
-  power_var.set(initial.power);
-  txmode_var.set(initial.txmode);
-  io_var.set(initial.io);
-  fec_var.set(initial.fec);
-  wake_var.set(initial.wake);
+  _write_form(initial);
   band_var.on_write([this] { _guarded([this] { _update_freq_label(); }); });
   _update_freq_label();
 }
@@ -477,6 +466,22 @@ FormTexts E32Configurator::_form_texts() const {
   };
 }
 
+// Only the band notifies; the order of the other fields is not seen.
+void E32Configurator::_write_form(const FormTexts& form) {
+  band_var.set(form.band);
+  addr_var.set(form.addr);
+  chan_var.set(form.chan);
+  baud_var.set(form.baud);
+  parity_var.set(form.parity);
+  airrate_var.set(form.airrate);
+  power_var.set(form.power);
+  txmode_var.set(form.txmode);
+  io_var.set(form.io);
+  fec_var.set(form.fec);
+  wake_var.set(form.wake);
+  save_var.set(form.save);
+}
+
 void E32Configurator::_update_freq_label() {
   const auto labels = freq_labels(band_var.str(), chan_var.str());
   if (!labels) return;
@@ -488,19 +493,7 @@ void E32Configurator::_restore_defaults() {
   const std::string chosen = band_var.str();
   const BandEntry* band = find_band(chosen.empty() ? BAND_TABLE.front().label : chosen);
   if (band == nullptr) band = &BAND_TABLE.front();
-  const FormTexts defaults = factory_defaults(*band);
-  band_var.set(defaults.band);
-  addr_var.set(defaults.addr);
-  chan_var.set(defaults.chan);
-  baud_var.set(defaults.baud);
-  parity_var.set(defaults.parity);
-  airrate_var.set(defaults.airrate);
-  power_var.set(defaults.power);
-  txmode_var.set(defaults.txmode);
-  io_var.set(defaults.io);
-  fec_var.set(defaults.fec);
-  wake_var.set(defaults.wake);
-  save_var.set(defaults.save);
+  _write_form(factory_defaults(*band));
   _update_freq_label();
   _log(QStringLiteral("Form reset to factory-default values for ") + qs(band->label) +
        QStringLiteral(". This does NOT send anything to the module."));
@@ -530,18 +523,8 @@ void E32Configurator::_apply_reply_to_form(ByteView reply) {
   }
   FormTexts form = _form_texts();
   apply_frame_to_form(*frame, form);
-  addr_var.set(form.addr);
-  chan_var.set(form.chan);
+  _write_form(form);
   _update_freq_label();
-  parity_var.set(form.parity);
-  baud_var.set(form.baud);
-  airrate_var.set(form.airrate);
-  txmode_var.set(form.txmode);
-  io_var.set(form.io);
-  wake_var.set(form.wake);
-  fec_var.set(form.fec);
-  power_var.set(form.power);
-  save_var.set(form.save);
   _log(QStringLiteral("Form updated from module reply."));
 }
 

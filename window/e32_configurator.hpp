@@ -125,6 +125,7 @@ class E32Configurator : public QWidget {
   void _drop_vanished_port(const std::string& reason);
 
   [[nodiscard]] FormTexts _form_texts() const;
+  void _write_form(const FormTexts& form);
   link::LogFn _log_fn();
   // Runs a handler so that no exception reaches the event loop.
   template <typename Fn>
