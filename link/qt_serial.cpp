@@ -132,7 +132,7 @@ class QtSerialPort final : public SerialPort {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [this, alive, text] {
-          if (alive.isNull()) return;  // closed and gone already
+          if (alive.isNull()) return;          // closed and gone already
           const auto handler = gone_handler_;  // outlives this object for the call
           handler(text);
         },
