@@ -37,12 +37,14 @@ constexpr auto kReadTimeout = std::chrono::milliseconds(1500);
 
 constexpr const char* kInstallCommand = "sudo apt-get install qt6-serialport-dev";
 
-// Frames keep 8 pixels left and right and 4 above and below. Between grid cells the gap is
-// 8 pixels across, not 16: the Linux desktop fonts are wider than the 9-point Windows font the
-// layout was drawn for, and the parameter grid must fit 760 pixels.
+// Frames keep 8 pixels left and right and 4 above and below. Grid cells are 8 pixels apart
+// across and 4 down, not 16 and 8, and sit 6 pixels inside their frame: the Linux desktop fonts
+// are wider and taller than the 9-point Windows font the layout was drawn for, and the
+// parameter grid must fit 760 pixels across with 18 log lines below it in 720.
 constexpr int kPadX = 8;
 constexpr int kPadY = 4;
 constexpr int kCellGapX = 8;
+constexpr int kCellInsetX = 6;
 
 // Judged by the glyphs themselves: some monospaced fonts do not carry the fixed-pitch flag.
 bool is_monospaced(const QFont& font) {
@@ -71,7 +73,7 @@ QFont log_font() {
 
 QGridLayout* padded_grid(QWidget* frame) {
   auto* grid = new QGridLayout(frame);
-  grid->setContentsMargins(kCellGapX - 2, kPadY, kCellGapX - 2, kPadY);
+  grid->setContentsMargins(kCellInsetX, kPadY, kCellInsetX, kPadY);
   grid->setHorizontalSpacing(kCellGapX);
   grid->setVerticalSpacing(kPadY);
   return grid;
