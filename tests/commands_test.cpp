@@ -146,7 +146,7 @@ TEST_F(CommandTest, ReadParametersLoadsEveryFieldButTheBand) {
   const FormTexts expected{
       k900,          "Save (0xC0)",         "258",          "10", "1200", "8N1", "19.2k", "10",
       "Transparent", "Push-pull (default)", "On (default)", "250"};
-  EXPECT_EQ(form_of(*window), expected);
+  EXPECT_EQ(window->_form_texts(), expected);
   EXPECT_EQ(window->freq_label_var.get(), "Frequency: 872 MHz  (base 862 + CHAN 10)");
 }
 
@@ -207,7 +207,7 @@ TEST_F(CommandTest, WriteSavedAsksWithTheBytesThenSends) {
 
 TEST_F(CommandTest, WriteNotSavedNamesNoSaveAndStartsWithC2) {
   connect_port();
-  fill_form(*window, kThirdFrameForm);
+  window->_write_form(kThirdFrameForm);
   window->write_params_btn->click();
   EXPECT_EQ(dialogs->shown.at(0).text,
             "Write these parameters to the module (NO-SAVE)?\n\nBytes: C2 01 02 BD 17 BF");

@@ -22,7 +22,7 @@ QStringList items(const QComboBox* combo) {
 QComboBox* combo_showing(E32Configurator&, const TextVar& var) { return var.combo(); }
 
 TEST_F(WindowTest, TheFormStartsWithTheFirstBandsFactoryDefaults) {
-  EXPECT_EQ(form_of(*window), kDefaults400);
+  EXPECT_EQ(window->_form_texts(), kDefaults400);
   EXPECT_EQ(window->chan_label_var.get(), "Channel (0-115 dec / 0x00-73H):");
   EXPECT_EQ(window->freq_label_var.get(), "Frequency: 470 MHz  (base 410 + CHAN 60)");
   // Building the form writes nothing to the log but the port list.
@@ -139,11 +139,11 @@ TEST_P(RestoringDefaults, FillsTheFormForTheChosenBandAndSendsNothing) {
   FormTexts scrambled = kThirdFrameForm;  // every field away from its default
   scrambled.band = GetParam().form.band;
   scrambled.fec = GetParam().form.fec == "Off" ? "On (default)" : "Off";
-  fill_form(*window, scrambled);
+  window->_write_form(scrambled);
   mark_log();
 
   window->defaults_btn->click();
-  EXPECT_EQ(form_of(*window), GetParam().form);
+  EXPECT_EQ(window->_form_texts(), GetParam().form);
   EXPECT_EQ(window->freq_label_var.get(), GetParam().freq_label);
   EXPECT_EQ(new_log(), (Lines{"Form reset to factory-default values for " + GetParam().form.band +
                               ". This does NOT send anything to the module."}));

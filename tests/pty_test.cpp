@@ -94,7 +94,7 @@ TEST_F(PtyTest, ReadVersionShowsTheDecodedLine) {
 }
 
 TEST_F(PtyTest, WriteThenReadBringsTheWrittenValuesBack) {
-  fill_form(*window, kThirdFrameForm);
+  window->_write_form(kThirdFrameForm);
   window->save_var.set("Save (0xC0)");
   window->write_params_btn->click();
   ASSERT_TRUE(module.wait_frames(1, 2000ms));
@@ -106,7 +106,7 @@ TEST_F(PtyTest, WriteThenReadBringsTheWrittenValuesBack) {
   EXPECT_EQ(new_log().back(), "Form updated from module reply.");
   FormTexts expected = kThirdFrameForm;
   expected.save = "Save (0xC0)";
-  EXPECT_EQ(form_of(*window), expected);
+  EXPECT_EQ(window->_form_texts(), expected);
   EXPECT_EQ(window->freq_label_var.get(), "Frequency: 433 MHz  (base 410 + CHAN 23)");
   EXPECT_EQ(hex_text(module.received()), "C0 01 02 BD 17 BF C1 C1 C1");
 }

@@ -33,11 +33,9 @@ TEST_F(WindowTest, OpensWithTitleFixedSizeAndTheFourFramesInOrder) {
   for (const QGroupBox* frame : window->findChildren<QGroupBox*>()) captions << frame->title();
   EXPECT_EQ(captions, (QStringList{"Serial Connection (module must be in Mode 3 / M0=M1=1)",
                                    "Module Parameters", "Actions", "Log"}));
-  std::vector<int> tops;
-  for (const QGroupBox* frame : window->findChildren<QGroupBox*>()) tops.push_back(frame->y());
   window->show();
   QApplication::processEvents();
-  tops.clear();
+  std::vector<int> tops;
   for (const QGroupBox* frame : window->findChildren<QGroupBox*>()) tops.push_back(frame->y());
   EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
 

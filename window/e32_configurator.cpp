@@ -409,7 +409,6 @@ void E32Configurator::_toggle_connect() {
     });
     ser = std::move(opened);
   } catch (const std::exception& e) {
-    ser.reset();
     services_.dialogs->error(this, QStringLiteral("Connection failed"),
                              QString::fromUtf8(e.what()));
     return;

@@ -56,7 +56,9 @@ class E32Configurator : public QWidget {
 
   void _log(const QString& msg);
 
-  // Parameter form.
+  // Parameter form: all its fields read or written at once, then the live labels.
+  [[nodiscard]] FormTexts _form_texts() const;
+  void _write_form(const FormTexts& form);
   void _update_freq_label();
   void _restore_defaults();
 
@@ -124,8 +126,6 @@ class E32Configurator : public QWidget {
   void _build_log_frame(QVBoxLayout* outer);
   void _drop_vanished_port(const std::string& reason);
 
-  [[nodiscard]] FormTexts _form_texts() const;
-  void _write_form(const FormTexts& form);
   link::LogFn _log_fn();
   // Runs a handler so that no exception reaches the event loop.
   template <typename Fn>

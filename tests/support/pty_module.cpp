@@ -71,11 +71,6 @@ Bytes PtyModule::params() const {
   return params_;
 }
 
-void PtyModule::set_params(const Bytes& params) {
-  std::lock_guard lock(mutex_);
-  params_ = params;
-}
-
 PtyModule::clock::time_point PtyModule::last_reply_byte_at() const {
   std::lock_guard lock(mutex_);
   return last_reply_byte_at_;

@@ -52,7 +52,6 @@ class PtyModule {
 
   [[nodiscard]] Bytes received() const;
   [[nodiscard]] Bytes params() const;
-  void set_params(const Bytes& params);
   [[nodiscard]] int frames_handled() const { return frames_handled_.load(); }
   [[nodiscard]] clock::time_point last_reply_byte_at() const;
   // Waits until the module has handled `count` frames in all.

@@ -37,28 +37,6 @@ inline std::vector<std::string> log_messages(const E32Configurator& w) {
   return out;
 }
 
-// Every field of the form, as the window shows it.
-inline FormTexts form_of(const E32Configurator& w) {
-  return {w.band_var.str(),   w.save_var.str(),   w.addr_var.str(),    w.chan_var.str(),
-          w.baud_var.str(),   w.parity_var.str(), w.airrate_var.str(), w.power_var.str(),
-          w.txmode_var.str(), w.io_var.str(),     w.fec_var.str(),     w.wake_var.str()};
-}
-
-inline void fill_form(E32Configurator& w, const FormTexts& f) {
-  w.band_var.set(f.band);
-  w.save_var.set(f.save);
-  w.addr_var.set(f.addr);
-  w.chan_var.set(f.chan);
-  w.baud_var.set(f.baud);
-  w.parity_var.set(f.parity);
-  w.airrate_var.set(f.airrate);
-  w.power_var.set(f.power);
-  w.txmode_var.set(f.txmode);
-  w.io_var.set(f.io);
-  w.fec_var.set(f.fec);
-  w.wake_var.set(f.wake);
-}
-
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { make_window({"/dev/ttyUSB0", "/dev/ttyUSB1"}); }
