@@ -7,11 +7,14 @@
 #include <algorithm>
 
 #include "link/serial_port.hpp"
+#include "link/transaction.hpp"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <sys/ioctl.h>
 #include <termios.h>
+
 #include <cerrno>
 #include <cstring>
 #endif
@@ -68,17 +71,33 @@ class QtSerialPort final : public SerialPort {
     }
   }
 
-  void drain() override {
+  void drain(std::chrono::milliseconds limit) override {
     Busy busy(*this);
 #ifdef Q_OS_WIN
+    (void)limit;
     if (!FlushFileBuffers(reinterpret_cast<HANDLE>(port_.handle())))
       throw SerialError("Could not flush the output of the port");
 #else
     const int fd = static_cast<int>(port_.handle());
+    // tcdrain has no time limit: wait on the driver's queue first, which can be bounded.
+    wait_for_empty_output(
+        [&]() -> std::size_t {
+          int queued = 0;
+          if (::ioctl(fd, TIOCOUTQ, &queued) != 0) throw SerialError(std::strerror(errno), errno == EIO);
+          return static_cast<std::size_t>(std::max(queued, 0)) +
+                 static_cast<std::size_t>(port_.bytesToWrite());
+        },
+        limit, steady_clock());
+    // What is left is the adapter's own transmitter, a few characters at most.
     while (tcdrain(fd) != 0) {
       if (errno != EINTR) throw SerialError(std::strerror(errno), errno == EIO);
     }
 #endif
+  }
+
+  void discard_output() noexcept override {
+    if (port_.isOpen()) (void)port_.clear(QSerialPort::Output);
+    port_.clearError();
   }
 
   Bytes read(std::size_t max_bytes) override {

@@ -50,8 +50,11 @@ class SerialPort {
   virtual void discard_input() = 0;
   // Hands all of data to the driver before returning.
   virtual void write(ByteView data) = 0;
-  // Waits until every written byte has left the adapter.
-  virtual void drain() = 0;
+  // Waits until every written byte has left the adapter; fails once `limit` has passed.
+  virtual void drain(std::chrono::milliseconds limit) = 0;
+  // Throws away every byte not yet sent, ours and the driver's; errors are ignored, since
+  // nothing more can be done for a port that fails here.
+  virtual void discard_output() noexcept = 0;
   // Up to max_bytes, as soon as any have come; empty when the read time-out ran out.
   virtual Bytes read(std::size_t max_bytes) = 0;
 

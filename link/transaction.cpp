@@ -18,6 +18,18 @@ Clock& steady_clock() {
   return clock;
 }
 
+void wait_for_empty_output(const std::function<std::size_t()>& pending,
+                           std::chrono::milliseconds limit, Clock& clock) {
+  constexpr std::chrono::milliseconds poll{1};
+  const auto deadline = clock.now() + limit;
+  while (pending() > 0) {
+    if (clock.now() >= deadline)
+      throw SerialError("The adapter did not send the data within " +
+                        std::to_string(limit.count()) + " ms");
+    clock.sleep(poll);
+  }
+}
+
 void set_mode3_lines(SerialPort* port, bool auto_drive, bool active, const LogFn& log,
                      Clock& clock) {
   if (!auto_drive || port == nullptr) return;
@@ -49,13 +61,16 @@ TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView da
   const std::string tag = "[" + std::string(label) + "]";
   // Declared before the guard below so the lines drop last, after the ERROR line.
   Mode3Lines lines(port, auto_drive, log, clock);
+  bool sending = false;
   try {
     lines.engage();
     port.discard_input();
+    sending = true;
     port.write(data);
-    // Dropping the lines while the frame is still in the adapter would leave Mode 3 under it.
-    if (auto_drive && expect_len == 0) port.drain();
     log("TX " + tag + ": " + hex_text(data));
+    // Dropping the lines while the frame is still in the adapter would leave Mode 3 under it.
+    if (auto_drive && expect_len == 0) port.drain(WRITE_WAIT + wire_time(data.size()));
+    sending = false;
 
     Bytes reply;
     if (expect_len > 0) {
@@ -70,6 +85,8 @@ TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView da
     }
     return {std::move(reply), false, {}};
   } catch (const SerialError& e) {
+    // Left queued, the rest of the frame would go out later: outside Mode 3, over the air.
+    if (sending) port.discard_output();
     log("ERROR during " + std::string(label) + ": " + e.what());
     return {std::nullopt, e.device_gone(), e.what()};
   }

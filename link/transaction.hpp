@@ -33,6 +33,18 @@ Clock& steady_clock();
 
 inline constexpr std::chrono::milliseconds MODE3_SETTLE{50};
 inline constexpr std::chrono::milliseconds REPLY_DEADLINE{2000};
+// How long a write may wait for the adapter, like the read time-out.
+inline constexpr std::chrono::milliseconds WRITE_WAIT{1500};
+
+// The time `bytes` take on the wire at the configuration rate: ten bits a byte at 9600 baud.
+constexpr std::chrono::milliseconds wire_time(std::size_t bytes) {
+  return std::chrono::milliseconds((bytes * 10 * 1000 + 9599) / 9600);
+}
+
+// Polls `pending` (bytes still queued for sending) until it gives 0; throws SerialError when
+// `limit` passes first. A stalled adapter must not hold the window for good.
+void wait_for_empty_output(const std::function<std::size_t()>& pending,
+                           std::chrono::milliseconds limit, Clock& clock);
 
 struct TransactionResult {
   // The reply (maybe empty or short) when the transaction ran; none when an error ended it.
@@ -52,8 +64,8 @@ void set_mode3_lines(SerialPort* port, bool auto_drive, bool active, const LogFn
 // every way out.
 class Mode3Lines {
  public:
-  Mode3Lines(SerialPort& port, bool auto_drive, const LogFn& log, Clock& clock)
-      : port_(port), auto_drive_(auto_drive), log_(log), clock_(clock) {}
+  Mode3Lines(SerialPort& port, bool auto_drive, LogFn log, Clock& clock)
+      : port_(port), auto_drive_(auto_drive), log_(std::move(log)), clock_(clock) {}
   Mode3Lines(const Mode3Lines&) = delete;
   Mode3Lines& operator=(const Mode3Lines&) = delete;
   ~Mode3Lines();
@@ -62,13 +74,15 @@ class Mode3Lines {
  private:
   SerialPort& port_;
   bool auto_drive_;
-  const LogFn& log_;
+  // A copy: the caller's function may be a temporary that is gone before the lines drop.
+  LogFn log_;
   Clock& clock_;
   bool engaged_ = false;
 };
 
 // Runs one transaction on an open port. Never throws for a port failure: that is logged as
-// "ERROR during {label}: {error}" and gives no reply.
+// "ERROR during {label}: {error}" and gives no reply. Nothing of a frame whose write failed is
+// left queued for the port once the lines are released.
 TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView data,
                                   std::size_t expect_len, std::string_view label, const LogFn& log,
                                   Clock& clock = steady_clock());

@@ -36,6 +36,13 @@ inline constexpr std::array<NumberRow, 4> POWER_TABLE{{{20, 0}, {17, 1}, {14, 2}
 inline constexpr std::array<NumberRow, 8> WAKEUP_TABLE{
     {{250, 0}, {500, 1}, {750, 2}, {1000, 3}, {1250, 4}, {1500, 5}, {1750, 6}, {2000, 7}}};
 
+// The two-valued settings, as tables like the others so that every setting is looked up the
+// same way. Their codes are the bits of the frame; the save mode's code is the HEAD itself.
+inline constexpr std::array<TextRow, 2> SAVE_TABLE{{{"Save (0xC0)", 0xC0}, {"No Save (0xC2)", 0xC2}}};
+inline constexpr std::array<TextRow, 2> TXMODE_TABLE{{{"Transparent", 0}, {"Fixed-point", 1}}};
+inline constexpr std::array<TextRow, 2> IO_TABLE{{{"Push-pull (default)", 1}, {"Open-drain", 0}}};
+inline constexpr std::array<TextRow, 2> FEC_TABLE{{{"On (default)", 1}, {"Off", 0}}};
+
 struct BandEntry {
   std::string_view label;
   int base;  // MHz of channel 0

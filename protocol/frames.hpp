@@ -119,6 +119,17 @@ struct ParamFrame {
   friend constexpr bool operator==(const ParamFrame&, const ParamFrame&) = default;
 };
 
+// What a frame reads back as once loaded into a form and built again: any HEAD but the saving
+// one as not saved, parity code 3 as 8N1 (code 0), air codes 6 and 7 as 19.2k (code 5).
+constexpr ParamFrame round_trip_normalised(ParamFrame frame) {
+  if (frame.head != HEAD_SAVE) frame.head = HEAD_NO_SAVE;
+  SpedFields sped = unpack_sped(frame.sped);
+  if (sped.parity_code == 3) sped.parity_code = 0;
+  if (sped.air_code > 5) sped.air_code = 5;
+  frame.sped = pack_sped(sped);
+  return frame;
+}
+
 struct FreqCode {
   std::uint8_t code;
   std::string_view text;

@@ -35,7 +35,7 @@ class CommandTest : public WindowTest {
 TEST_F(CommandTest, ReadVersionDecodesTheReplyIntoTheLog) {
   connect_port();
   port().reads.push_back(reply({0xC3, 0x32, 0x27, 0x30}));
-  window->read_version_btn->click();
+  button(*window, "Read Version")->click();
   EXPECT_EQ(new_log(),
             (Lines{"TX [READ VERSION]: C3 C3 C3", "RX [READ VERSION]: C3 32 27 30",
                    "Frequency band: 433MHz, Firmware version: 0x27, raw features byte: 0x30"}));
@@ -44,11 +44,11 @@ TEST_F(CommandTest, ReadVersionDecodesTheReplyIntoTheLog) {
 TEST_F(CommandTest, ReadVersionDecodesWhateverTheFirstByteHolds) {
   connect_port();
   port().reads.push_back(reply({0x00, 0x44, 0x10, 0x01}));
-  window->read_version_btn->click();
+  button(*window, "Read Version")->click();
   EXPECT_EQ(new_log().back(),
             "Frequency band: 915MHz, Firmware version: 0x10, raw features byte: 0x01");
   port().reads.push_back(reply({0xC3, 0x46, 0x0B, 0xAA}));
-  window->read_version_btn->click();
+  button(*window, "Read Version")->click();
   EXPECT_EQ(new_log().back(),
             "Frequency band: 170MHz, Firmware version: 0x0B, raw features byte: 0xAA");
 }
@@ -56,10 +56,10 @@ TEST_F(CommandTest, ReadVersionDecodesWhateverTheFirstByteHolds) {
 TEST_F(CommandTest, AShortOrMissingVersionReplyAddsNoLine) {
   connect_port();
   port().reads.push_back(reply({0xC3, 0x32, 0x27}));
-  window->read_version_btn->click();
+  button(*window, "Read Version")->click();
   EXPECT_EQ(new_log(), (Lines{"TX [READ VERSION]: C3 C3 C3", "RX [READ VERSION]: C3 32 27"}));
   mark_log();
-  window->read_version_btn->click();
+  button(*window, "Read Version")->click();
   EXPECT_EQ(new_log(),
             (Lines{"TX [READ VERSION]: C3 C3 C3", "RX [READ VERSION]: (no response / timeout)"}));
 }
@@ -67,7 +67,7 @@ TEST_F(CommandTest, AShortOrMissingVersionReplyAddsNoLine) {
 TEST_F(CommandTest, ReadVersionAfterAnErrorLogsOnlyTheError) {
   connect_port();
   port().fail_write = Failure{"Write error"};
-  window->read_version_btn->click();
+  button(*window, "Read Version")->click();
   EXPECT_EQ(new_log(), (Lines{"ERROR during READ VERSION: Write error"}));
 }
 
@@ -75,7 +75,7 @@ TEST_F(CommandTest, ReadVersionAfterAnErrorLogsOnlyTheError) {
 
 TEST_F(CommandTest, ResetAskedYesSendsTheFrameThenReminds) {
   connect_port();
-  window->reset_btn->click();
+  button(*window, "Reset Module")->click();
   ASSERT_EQ(dialogs->shown.size(), 1U);
   EXPECT_EQ(dialogs->shown[0].kind, "question");
   EXPECT_EQ(dialogs->shown[0].title, "Confirm reset");
@@ -89,7 +89,7 @@ TEST_F(CommandTest, ResetAskedYesSendsTheFrameThenReminds) {
 TEST_F(CommandTest, ResetAnsweredNoSendsAndLogsNothing) {
   connect_port();
   dialogs->answer = false;
-  window->reset_btn->click();
+  button(*window, "Reset Module")->click();
   EXPECT_TRUE(port().calls.empty());
   EXPECT_TRUE(new_log().empty());
 }
@@ -97,7 +97,7 @@ TEST_F(CommandTest, ResetAnsweredNoSendsAndLogsNothing) {
 TEST_F(CommandTest, ResetThatFailsGivesNoReminder) {
   connect_port();
   port().fail_write = Failure{"Write error"};
-  window->reset_btn->click();
+  button(*window, "Reset Module")->click();
   EXPECT_EQ(new_log(), (Lines{"ERROR during RESET: Write error"}));
 }
 
@@ -105,7 +105,7 @@ TEST_F(CommandTest, ResetThatFailsGivesNoReminder) {
 
 struct Disconnected {
   const char* name;
-  QPushButton* E32Configurator::*button;
+  const char* button_text;
   Lines boxes;  // kinds of box, in order
 };
 
@@ -114,7 +114,7 @@ class DisconnectedCommand : public CommandTest,
 
 TEST_P(DisconnectedCommand, WarnsNotConnectedAndLogsNothing) {
   mark_log();
-  (window.get()->*GetParam().button)->click();
+  button(*window, GetParam().button_text)->click();
   Lines kinds;
   for (const auto& box : dialogs->shown) kinds.push_back(box.kind);
   EXPECT_EQ(kinds, GetParam().boxes);
@@ -126,12 +126,12 @@ TEST_P(DisconnectedCommand, WarnsNotConnectedAndLogsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Buttons, DisconnectedCommand,
     ::testing::Values(
-        Disconnected{"ReadParameters", &E32Configurator::read_params_btn, {"warning"}},
-        Disconnected{"ReadVersion", &E32Configurator::read_version_btn, {"warning"}},
-        Disconnected{"Reset", &E32Configurator::reset_btn, {"question", "warning"}},
+        Disconnected{"ReadParameters", "Read Parameters", {"warning"}},
+        Disconnected{"ReadVersion", "Read Version", {"warning"}},
+        Disconnected{"Reset", "Reset Module", {"question", "warning"}},
         // The form is validated and the write confirmed before the connection is looked at.
         Disconnected{
-            "WriteParameters", &E32Configurator::write_params_btn, {"question", "warning"}}),
+            "WriteParameters", "Write Parameters", {"question", "warning"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Read Parameters -----------------------------------------------------------------------
@@ -140,12 +140,21 @@ TEST_F(CommandTest, ReadParametersLoadsEveryFieldButTheBand) {
   connect_port();
   window->band_var.set("900 MHz (862-931MHz)");
   port().reads.push_back(reply({0xC0, 0x01, 0x02, 0xC6, 0x0A, 0x47}));
-  window->read_params_btn->click();
+  button(*window, "Read Parameters")->click();
   EXPECT_EQ(new_log(), (Lines{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 01 02 C6 0A 47",
                               "Form updated from module reply."}));
-  const FormTexts expected{
-      k900,          "Save (0xC0)",         "258",          "10", "1200", "8N1", "19.2k", "10",
-      "Transparent", "Push-pull (default)", "On (default)", "250"};
+  const FormTexts expected{.band = k900,
+                           .save = "Save (0xC0)",
+                           .addr = "258",
+                           .chan = "10",
+                           .baud = "1200",
+                           .parity = "8N1",
+                           .airrate = "19.2k",
+                           .power = "10",
+                           .txmode = "Transparent",
+                           .io = "Push-pull (default)",
+                           .fec = "On (default)",
+                           .wake = "250"};
   EXPECT_EQ(window->_form_texts(), expected);
   EXPECT_EQ(window->freq_label_var.get(), "Frequency: 872 MHz  (base 862 + CHAN 10)");
 }
@@ -154,7 +163,7 @@ TEST_F(CommandTest, AChannelBeyondTheBandIsLoadedUnchanged) {
   connect_port();
   window->band_var.set("900 MHz (862-931MHz)");
   port().reads.push_back(reply({0xC2, 0x00, 0x00, 0x1A, 0x50, 0x44}));
-  window->read_params_btn->click();
+  button(*window, "Read Parameters")->click();
   EXPECT_EQ(window->chan_var.get(), "80");
   EXPECT_EQ(window->save_var.get(), "No Save (0xC2)");
   EXPECT_EQ(window->freq_label_var.get(), "Frequency: channel out of range for this band (max 69)");
@@ -164,11 +173,11 @@ TEST_F(CommandTest, AShortOrMissingParameterReplyLeavesTheFormAlone) {
   connect_port();
   window->addr_var.set("77");
   port().reads.push_back(reply({0xC0, 0x01, 0x02, 0xC6}));
-  window->read_params_btn->click();
+  button(*window, "Read Parameters")->click();
   EXPECT_EQ(new_log(), (Lines{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 01 02 C6",
                               "Unexpected reply length for parameter read."}));
   mark_log();
-  window->read_params_btn->click();
+  button(*window, "Read Parameters")->click();
   EXPECT_EQ(new_log(),
             (Lines{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: (no response / timeout)",
                    "Unexpected reply length for parameter read."}));
@@ -178,7 +187,7 @@ TEST_F(CommandTest, AShortOrMissingParameterReplyLeavesTheFormAlone) {
 TEST_F(CommandTest, ReadParametersAfterAnErrorLogsOnlyTheError) {
   connect_port();
   port().fail_discard = Failure{"Resource error"};
-  window->read_params_btn->click();
+  button(*window, "Read Parameters")->click();
   EXPECT_EQ(new_log(), (Lines{"ERROR during READ PARAMS: Resource error"}));
 }
 
@@ -194,7 +203,7 @@ TEST_F(CommandTest, ApplyingAShortReplySaysSoAndChangesNothing) {
 
 TEST_F(CommandTest, WriteSavedAsksWithTheBytesThenSends) {
   connect_port();
-  window->write_params_btn->click();
+  button(*window, "Write Parameters")->click();
   ASSERT_EQ(dialogs->shown.size(), 1U);
   EXPECT_EQ(dialogs->shown[0].kind, "question");
   EXPECT_EQ(dialogs->shown[0].title, "Confirm write");
@@ -208,7 +217,7 @@ TEST_F(CommandTest, WriteSavedAsksWithTheBytesThenSends) {
 TEST_F(CommandTest, WriteNotSavedNamesNoSaveAndStartsWithC2) {
   connect_port();
   window->_write_form(kThirdFrameForm);
-  window->write_params_btn->click();
+  button(*window, "Write Parameters")->click();
   EXPECT_EQ(dialogs->shown.at(0).text,
             "Write these parameters to the module (NO-SAVE)?\n\nBytes: C2 01 02 BD 17 BF");
   EXPECT_EQ(writes(), (Lines{"C2 01 02 BD 17 BF"}));
@@ -218,7 +227,7 @@ TEST_F(CommandTest, WriteNotSavedNamesNoSaveAndStartsWithC2) {
 TEST_F(CommandTest, WriteAnsweredNoSendsNothing) {
   connect_port();
   dialogs->answer = false;
-  window->write_params_btn->click();
+  button(*window, "Write Parameters")->click();
   EXPECT_TRUE(port().calls.empty());
   EXPECT_TRUE(new_log().empty());
 }
@@ -226,7 +235,7 @@ TEST_F(CommandTest, WriteAnsweredNoSendsNothing) {
 TEST_F(CommandTest, AWriteThatFailsGivesNoSentLine) {
   connect_port();
   port().fail_write = Failure{"Write error"};
-  window->write_params_btn->click();
+  button(*window, "Write Parameters")->click();
   EXPECT_EQ(new_log(), (Lines{"ERROR during WRITE PARAMS (SAVE): Write error"}));
 }
 
@@ -244,7 +253,7 @@ TEST_P(InvalidForm, ShowsTheInputErrorAndNeitherAsksNorSends) {
   window->band_var.set(GetParam().band);
   window->addr_var.set(GetParam().addr);
   window->chan_var.set(GetParam().chan);
-  window->write_params_btn->click();
+  button(*window, "Write Parameters")->click();
   ASSERT_EQ(dialogs->shown.size(), 1U);
   EXPECT_EQ(dialogs->shown[0].kind, "error");
   EXPECT_EQ(dialogs->shown[0].title, "Invalid input");
@@ -264,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"0", "70", "900 MHz (862-931MHz)", "Channel must be 0-69 for the selected band."}));
 
 TEST_F(CommandTest, WriteWhileDisconnectedLogsNothingAtAll) {
-  window->write_params_btn->click();
+  button(*window, "Write Parameters")->click();
   EXPECT_EQ(log_messages(*window).size(), 1U);
 }
 
@@ -274,9 +283,9 @@ TEST_F(CommandTest, TheGatherMembersBuildFromTheForm) {
   const auto frame = window->_gather_param_bytes();
   ASSERT_TRUE(frame);
   EXPECT_EQ(hex_text(frame->bytes()), "C0 00 00 1A 3C 40");
-  window->defaults_btn->click();
+  button(*window, "Restore Factory Defaults (local form only)")->click();
   window->band_var.set("900 MHz (862-931MHz)");
-  window->defaults_btn->click();
+  button(*window, "Restore Factory Defaults (local form only)")->click();
   EXPECT_EQ(hex_text(window->_gather_param_bytes()->bytes()), "C0 00 00 1A 06 44");
 }
 

@@ -30,7 +30,7 @@ class FaultTest : public PtyWindowTest {
   // Reads the parameters and checks the form was loaded from a clean reply.
   void expect_clean_read() {
     mark_log();
-    window->read_params_btn->click();
+    button(*window, "Read Parameters")->click();
     EXPECT_EQ(new_log(),
               (Lines{"TX [READ PARAMS]: C1 C1 C1", std::string("RX [READ PARAMS]: ") + kParams,
                      "Form updated from module reply."}));
@@ -54,7 +54,7 @@ TEST_F(FaultTest, ATrickleSlowerThanTheReadTimeOutGivesAPartialReply) {
   slow.pause_at = 2;
   slow.pause = 1700ms;  // beyond the 1.5 s read time-out
   set_answer(slow);
-  window->read_params_btn->click();
+  button(*window, "Read Parameters")->click();
   EXPECT_EQ(new_log(), (Lines{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 00",
                               "Unexpected reply length for parameter read."}));
   EXPECT_EQ(window->addr_var.get(), "0");
@@ -68,7 +68,7 @@ TEST_F(FaultTest, ATrickleSlowerThanTheReadTimeOutGivesAPartialReply) {
 TEST_F(FaultTest, ATrickleWithinTheDeadlineIsCollectedWhole) {
   Answer slow{{0xC0, 0x00, 0x00, 0x1A, 0x17, 0x44}, 250ms};  // 1.5 s in all, each gap < 1.5 s
   set_answer(slow);
-  window->read_params_btn->click();
+  button(*window, "Read Parameters")->click();
   EXPECT_EQ(new_log(),
             (Lines{"TX [READ PARAMS]: C1 C1 C1", std::string("RX [READ PARAMS]: ") + kParams,
                    "Form updated from module reply."}));
@@ -76,11 +76,11 @@ TEST_F(FaultTest, ATrickleWithinTheDeadlineIsCollectedWhole) {
 
 TEST_F(FaultTest, SurplusBytesDoNotPolluteTheNextTransaction) {
   set_answer(Answer{{0xC0, 0x00, 0x00, 0x1A, 0x17, 0x44, 0xEE, 0xEE, 0xEE}});
-  window->read_params_btn->click();
+  button(*window, "Read Parameters")->click();
   EXPECT_EQ(new_log().back(), "Form updated from module reply.");
   QTest::qWait(50);  // the surplus is in the input by now
   mark_log();
-  window->read_version_btn->click();
+  button(*window, "Read Version")->click();
   EXPECT_EQ(new_log(),
             (Lines{"TX [READ VERSION]: C3 C3 C3", "RX [READ VERSION]: C3 32 27 30",
                    "Frequency band: 433MHz, Firmware version: 0x27, raw features byte: 0x30"}));
@@ -103,13 +103,13 @@ TEST_F(FaultTest, TheDeviceVanishingWhileIdleDisconnectsOnce) {
   // Idle again: nothing more happens, and commands are refused as for any disconnected port.
   QTest::qWait(100);
   EXPECT_EQ(new_log().size(), 1U);
-  window->read_params_btn->click();
+  button(*window, "Read Parameters")->click();
   EXPECT_EQ(dialogs->shown.back().title, "Not connected");
 }
 
 TEST_F(FaultTest, TheDeviceVanishingBetweenRefreshAndConnectFailsTheOpen) {
   window->connect_btn->click();  // disconnect
-  window->refresh_btn->click();
+  button(*window, "Refresh")->click();
   const std::string name = module.port_name();
   module.vanish();
   window->port_var.set(name);
@@ -144,7 +144,7 @@ TEST_F(FaultTest, ClosingTheWindowAfterTheDeviceVanished) {
 TEST_F(FaultTest, ACommandAfterTheDeviceVanishedIsAnErrorAndDisconnects) {
   module.vanish();
   window->rts_dtr_var.set(true);
-  window->reset_btn->click();  // before the event loop has noticed
+  button(*window, "Reset Module")->click();  // before the event loop has noticed
   const Lines log = new_log();
   ASSERT_GE(log.size(), 2U) << ::testing::PrintToString(log);
   EXPECT_NE(log.end(), std::find_if(log.begin(), log.end(), [](const std::string& l) {

@@ -48,7 +48,7 @@ TEST_F(WindowTest, DropDownsOfferTheirTextsInListOrder) {
 }
 
 TEST_F(WindowTest, TheFrequencyLabelIsGreen) {
-  EXPECT_EQ(window->freq_label->palette().color(QPalette::WindowText), QColor(0x00, 0xaa, 0x55));
+  EXPECT_EQ(freq_label(*window)->palette().color(QPalette::WindowText), QColor(0x00, 0xaa, 0x55));
 }
 
 void choose(QComboBox* combo, int index) {
@@ -89,9 +89,9 @@ class TypingAChannel : public WindowTest, public ::testing::WithParamInterface<T
 
 TEST_P(TypingAChannel, RelabelsOnEveryKeyRelease) {
   window->show();
-  window->chan_entry->setFocus();
-  window->chan_entry->clear();
-  QTest::keyClicks(window->chan_entry, QString::fromStdString(GetParam().typed));
+  chan_entry(*window)->setFocus();
+  chan_entry(*window)->clear();
+  QTest::keyClicks(chan_entry(*window), QString::fromStdString(GetParam().typed));
   EXPECT_EQ(window->chan_var.str(), GetParam().typed);
   EXPECT_EQ(window->freq_label_var.str(), GetParam().freq_label);
 }
@@ -112,18 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, ClearingTheChannelWithBackspaceSaysInvalid) {
   window->show();
-  window->chan_entry->setFocus();
-  window->chan_entry->end(false);
-  QTest::keyClick(window->chan_entry, Qt::Key_Backspace);
+  chan_entry(*window)->setFocus();
+  chan_entry(*window)->end(false);
+  QTest::keyClick(chan_entry(*window), Qt::Key_Backspace);
   EXPECT_EQ(window->freq_label_var.get(), "Frequency: 416 MHz  (base 410 + CHAN 6)");
-  QTest::keyClick(window->chan_entry, Qt::Key_Backspace);
+  QTest::keyClick(chan_entry(*window), Qt::Key_Backspace);
   EXPECT_EQ(window->freq_label_var.get(), "Frequency: invalid channel");
 }
 
 TEST_F(WindowTest, TypingTheAddressChangesNoLabel) {
   window->show();
-  window->addr_entry->setFocus();
-  QTest::keyClicks(window->addr_entry, "x");
+  addr_entry(*window)->setFocus();
+  QTest::keyClicks(addr_entry(*window), "x");
   EXPECT_EQ(window->freq_label_var.get(), "Frequency: 470 MHz  (base 410 + CHAN 60)");
 }
 
@@ -142,7 +142,7 @@ TEST_P(RestoringDefaults, FillsTheFormForTheChosenBandAndSendsNothing) {
   window->_write_form(scrambled);
   mark_log();
 
-  window->defaults_btn->click();
+  button(*window, "Restore Factory Defaults (local form only)")->click();
   EXPECT_EQ(window->_form_texts(), GetParam().form);
   EXPECT_EQ(window->freq_label_var.get(), GetParam().freq_label);
   EXPECT_EQ(new_log(), (Lines{"Form reset to factory-default values for " + GetParam().form.band +
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultsCase{kDefaults900, "Frequency: 868 MHz  (base 862 + CHAN 6)"}));
 
 TEST_F(WindowTest, RestoringDefaultsNeedsNoConnection) {
-  window->defaults_btn->click();
+  button(*window, "Restore Factory Defaults (local form only)")->click();
   EXPECT_TRUE(dialogs->shown.empty());
   EXPECT_EQ(log_messages(*window).back(),
             "Form reset to factory-default values for 400 MHz (410-525MHz). This does NOT send "

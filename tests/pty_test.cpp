@@ -87,7 +87,7 @@ TEST_F(PtyTest, TheDeviceVanishingMidReplyDisconnects) {
 }
 
 TEST_F(PtyTest, ReadVersionShowsTheDecodedLine) {
-  window->read_version_btn->click();
+  button(*window, "Read Version")->click();
   EXPECT_EQ(new_log(),
             (Lines{"TX [READ VERSION]: C3 C3 C3", "RX [READ VERSION]: C3 32 27 30",
                    "Frequency band: 433MHz, Firmware version: 0x27, raw features byte: 0x30"}));
@@ -96,13 +96,13 @@ TEST_F(PtyTest, ReadVersionShowsTheDecodedLine) {
 TEST_F(PtyTest, WriteThenReadBringsTheWrittenValuesBack) {
   window->_write_form(kThirdFrameForm);
   window->save_var.set("Save (0xC0)");
-  window->write_params_btn->click();
+  button(*window, "Write Parameters")->click();
   ASSERT_TRUE(module.wait_frames(1, 2000ms));
   EXPECT_EQ(hex_text(module.params()), "C0 01 02 BD 17 BF");
 
-  window->defaults_btn->click();
+  button(*window, "Restore Factory Defaults (local form only)")->click();
   EXPECT_EQ(window->addr_var.get(), "0");
-  window->read_params_btn->click();
+  button(*window, "Read Parameters")->click();
   EXPECT_EQ(new_log().back(), "Form updated from module reply.");
   FormTexts expected = kThirdFrameForm;
   expected.save = "Save (0xC0)";
@@ -113,7 +113,7 @@ TEST_F(PtyTest, WriteThenReadBringsTheWrittenValuesBack) {
 
 TEST_F(PtyTest, ResetWithAutoDriveWaitsForTheFrameToLeave) {
   window->rts_dtr_var.set(true);
-  window->reset_btn->click();
+  button(*window, "Reset Module")->click();
   ASSERT_TRUE(module.wait_frames(1, 2000ms));
   EXPECT_EQ(hex_text(module.received()), "C4 C4 C4");
   EXPECT_EQ(new_log().back(),

@@ -27,9 +27,9 @@ TEST(Soak, TenThousandReadsAreEachAnsweredAndLoggedWhole) {
   ASSERT_TRUE(window.ser);
   const std::size_t before_lines = log_messages(window).size();
 
-  window.read_params_btn->click();  // warm up: first allocations of the log and the port
+  button(window, "Read Parameters")->click();  // warm up: first allocations of the log and the port
   const long start_kib = resident_kib();
-  for (int i = 1; i < kReads; ++i) window.read_params_btn->click();
+  for (int i = 1; i < kReads; ++i) button(window, "Read Parameters")->click();
   const long end_kib = resident_kib();
 
   const auto lines = log_messages(window);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "link/transaction.hpp"
-#include "tests/support/fakes.hpp"
+#include "tests/support/fake_port.hpp"
 
 namespace e32::testing {
 namespace {
@@ -28,6 +28,8 @@ class Transaction : public ::testing::Test {
     return step;
   }
 
+  void SetUp() override { clock.calls = &state->calls; }
+
   FakeClock clock;
   std::shared_ptr<FakePortState> state = std::make_shared<FakePortState>();
   FakePort port{state, &clock};
@@ -40,7 +42,8 @@ TEST_F(Transaction, AutoDriveWrapsTheWholeExchangeInTheLines) {
   state->reads.push_back(bytes(kParams));
   const auto result = run(CMD_READ_PARAMS, 6, true);
   EXPECT_EQ(state->calls,
-            (Calls{"rts 1", "dtr 1", "discard", "write C1 C1 C1", "read 6", "rts 0", "dtr 0"}));
+            (Calls{"rts 1", "dtr 1", "sleep 50ms", "discard", "write C1 C1 C1", "read 6", "rts 0",
+                   "dtr 0"}));
   EXPECT_EQ(clock.slept, (std::vector<link::Clock::duration>{50ms}));
   ASSERT_TRUE(result.reply);
   EXPECT_EQ(*result.reply, kParams);
@@ -117,8 +120,38 @@ TEST_F(Transaction, NothingAwaitedMeansNoReadAndNoRxLine) {
 
 TEST_F(Transaction, NothingAwaitedWithAutoDriveDrainsBeforeTheLinesDrop) {
   run(CMD_RESET, 0, true, "RESET");
-  EXPECT_EQ(state->calls,
-            (Calls{"rts 1", "dtr 1", "discard", "write C4 C4 C4", "drain", "rts 0", "dtr 0"}));
+  EXPECT_EQ(state->calls, (Calls{"rts 1", "dtr 1", "sleep 50ms", "discard", "write C4 C4 C4",
+                                 "drain", "rts 0", "dtr 0"}));
+  // The write wait plus the three bytes' 3.1 ms on the wire.
+  EXPECT_EQ(state->drain_limits, (std::vector<std::chrono::milliseconds>{1504ms}));
+}
+
+TEST(WireTime, TenBitsAByteAt9600BaudRoundedUp) {
+  EXPECT_EQ(link::wire_time(0), 0ms);
+  EXPECT_EQ(link::wire_time(3), 4ms);    // 3.125 ms
+  EXPECT_EQ(link::wire_time(6), 7ms);    // 6.25 ms
+  EXPECT_EQ(link::wire_time(96), 100ms);  // exactly
+}
+
+TEST(EmptyOutputWait, ReturnsOnceTheQueueIsEmpty) {
+  FakeClock clock;
+  std::size_t queued = 3;
+  link::wait_for_empty_output([&] { return queued > 0 ? queued-- : 0; }, 1500ms, clock);
+  EXPECT_EQ(queued, 0U);
+  EXPECT_EQ(clock.slept.size(), 3U);
+}
+
+TEST(EmptyOutputWait, AStalledQueueFailsAtTheLimitInsteadOfHanging) {
+  FakeClock clock;
+  const auto start = clock.now();
+  try {
+    link::wait_for_empty_output([] { return std::size_t{6}; }, 1507ms, clock);
+    FAIL() << "a queue that never empties must fail";
+  } catch (const link::SerialError& e) {
+    EXPECT_STREQ(e.what(), "The adapter did not send the data within 1507 ms");
+  }
+  EXPECT_GE(clock.now() - start, 1507ms);
+  EXPECT_LT(clock.now() - start, 1510ms);
 }
 
 TEST_F(Transaction, AnEmptyLabelLeavesTheBracketsEmpty) {
@@ -130,7 +163,9 @@ TEST_F(Transaction, ARefusedLineIsAWarningAndTheCommandIsStillWritten) {
   state->fail_rts = Failure{"Inappropriate ioctl for device"};
   state->reads.push_back(bytes(kParams));
   const auto result = run(CMD_READ_PARAMS, 6, true);
-  EXPECT_EQ(state->calls, (Calls{"rts 1", "discard", "write C1 C1 C1", "read 6", "rts 0"}));
+  EXPECT_EQ(state->calls,
+            (Calls{"rts 1", "discard", "write C1 C1 C1", "read 6", "rts 0"}))
+      << "the settle is skipped with the refused line";
   ASSERT_TRUE(result.reply);
   EXPECT_EQ(log, (Calls{"Warning: could not toggle RTS/DTR: Inappropriate ioctl for device",
                         "TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 00 00 1A 3C 40",
@@ -141,6 +176,7 @@ struct FailingStep {
   const char* name;
   std::optional<Failure> FakePortState::*which;
   Calls calls;
+  Calls log;
 };
 
 class TransactionFailure : public Transaction, public ::testing::WithParamInterface<FailingStep> {};
@@ -151,21 +187,29 @@ TEST_P(TransactionFailure, GivesNoResultLogsTheErrorAndStillReleasesTheLines) {
   EXPECT_FALSE(result.reply);
   EXPECT_FALSE(result.device_gone);
   EXPECT_EQ(state->calls, GetParam().calls);
-  EXPECT_EQ(log, (Calls{"ERROR during RESET: Write error"}));
+  EXPECT_EQ(log, GetParam().log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, TransactionFailure,
     ::testing::Values(
+        // Nothing was queued yet, so there is no output to throw away.
         FailingStep{"discard",
                     &FakePortState::fail_discard,
-                    {"rts 1", "dtr 1", "discard", "rts 0", "dtr 0"}},
+                    {"rts 1", "dtr 1", "sleep 50ms", "discard", "rts 0", "dtr 0"},
+                    {"ERROR during RESET: Write error"}},
+        // What is left of the frame is thrown away before the lines drop.
         FailingStep{"write",
                     &FakePortState::fail_write,
-                    {"rts 1", "dtr 1", "discard", "write C4 C4 C4", "rts 0", "dtr 0"}},
+                    {"rts 1", "dtr 1", "sleep 50ms", "discard", "write C4 C4 C4", "discard output",
+                     "rts 0", "dtr 0"},
+                    {"ERROR during RESET: Write error"}},
+        // The frame was handed over, so its TX line stands before the error.
         FailingStep{"drain",
                     &FakePortState::fail_drain,
-                    {"rts 1", "dtr 1", "discard", "write C4 C4 C4", "drain", "rts 0", "dtr 0"}}),
+                    {"rts 1", "dtr 1", "sleep 50ms", "discard", "write C4 C4 C4", "drain",
+                     "discard output", "rts 0", "dtr 0"},
+                    {"TX [RESET]: C4 C4 C4", "ERROR during RESET: Write error"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Transaction, AReadErrorEndsTheTransactionAndTellsWhenTheDeviceIsGone) {
@@ -200,6 +244,26 @@ TEST(Mode3LinesGuard, ReleasesOnlyWhatItEngaged) {
     on.engage();
   }
   EXPECT_EQ(state->calls, (Calls{"rts 1", "dtr 1", "rts 0", "dtr 0"}));
+}
+
+// The guard outlives the function it was given: built from a temporary, it must keep a copy.
+TEST(Mode3LinesGuard, LogsThroughItsOwnCopyOfATemporaryFunction) {
+  FakeClock clock;
+  auto state = std::make_shared<FakePortState>();
+  state->fail_rts = Failure{"Inappropriate ioctl for device"};
+  FakePort port(state, &clock);
+  std::vector<std::string> logged;
+  {
+    // Captures too much for the function's small buffer, so it lives on the heap.
+    const std::string prefix(64, '>');
+    link::Mode3Lines lines(
+        port, true, [&logged, prefix](const std::string& line) { logged.push_back(prefix + line); },
+        clock);
+    lines.engage();
+  }
+  ASSERT_EQ(logged.size(), 2U);
+  EXPECT_EQ(logged[1], std::string(64, '>') +
+                           "Warning: could not toggle RTS/DTR: Inappropriate ioctl for device");
 }
 
 }  // namespace

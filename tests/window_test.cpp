@@ -40,15 +40,15 @@ TEST_F(WindowTest, OpensWithTitleFixedSizeAndTheFourFramesInOrder) {
   EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
 
   QStringList buttons;
-  for (const QPushButton* b : {window->read_params_btn, window->write_params_btn,
-                               window->read_version_btn, window->reset_btn, window->defaults_btn})
+  for (const QPushButton* b : {button(*window, "Read Parameters"), button(*window, "Write Parameters"),
+                               button(*window, "Read Version"), button(*window, "Reset Module"), button(*window, "Restore Factory Defaults (local form only)")})
     buttons << b->text();
   EXPECT_EQ(buttons, (QStringList{"Read Parameters", "Write Parameters", "Read Version",
                                   "Reset Module", "Restore Factory Defaults (local form only)"}));
   EXPECT_EQ(window->connect_btn->text(), "Connect");
   EXPECT_EQ(window->cfg_baud_var.get(), "9600");
   EXPECT_FALSE(window->rts_dtr_var.get());
-  EXPECT_EQ(window->rts_dtr_check->text(),
+  EXPECT_EQ(rts_dtr_check(*window)->text(),
             "Auto-drive M0/M1 via RTS/DTR (RTS=M0, DTR=M1) around each command");
   EXPECT_FALSE(window->ser);
 }
@@ -206,7 +206,7 @@ TEST_F(WindowTest, RefreshKeepsAChosenPortThatVanishedAndDoesNotTouchTheConnecti
   window->port_var.set("/dev/ttyUSB1");
   connect_port();
   serial->ports = {"/dev/ttyACM0"};
-  window->refresh_btn->click();
+  button(*window, "Refresh")->click();
   EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB1");
   EXPECT_EQ(window->port_combo->count(), 1);
   EXPECT_EQ(new_log(), (Lines{"Found ports: ['/dev/ttyACM0']"}));
@@ -243,11 +243,12 @@ TEST_F(WindowTest, TheAutoDriveBoxDecidesWhetherTheLinesMove) {
   EXPECT_EQ(port().calls, (Lines{"discard", "write C3 C3 C3", "read 4"}));
 
   port().calls.clear();
-  window->rts_dtr_check->click();
+  rts_dtr_check(*window)->click();
   ASSERT_TRUE(window->rts_dtr_var.get());
   window->_send_command(CMD_READ_VERSION, 4, "READ VERSION");
   EXPECT_EQ(port().calls,
-            (Lines{"rts 1", "dtr 1", "discard", "write C3 C3 C3", "read 4", "rts 0", "dtr 0"}));
+            (Lines{"rts 1", "dtr 1", "sleep 50ms", "discard", "write C3 C3 C3", "read 4", "rts 0",
+                   "dtr 0"}));
 }
 
 TEST_F(WindowTest, SetMode3LinesDoesNothingWithoutAutoDriveOrPort) {
@@ -258,7 +259,7 @@ TEST_F(WindowTest, SetMode3LinesDoesNothingWithoutAutoDriveOrPort) {
   window->rts_dtr_var.set(true);
   window->_set_mode3_lines(true);
   window->_set_mode3_lines(false);
-  EXPECT_EQ(port().calls, (Lines{"rts 1", "dtr 1", "rts 0", "dtr 0"}));
+  EXPECT_EQ(port().calls, (Lines{"rts 1", "dtr 1", "sleep 50ms", "rts 0", "dtr 0"}));
   EXPECT_TRUE(new_log().empty());
 }
 

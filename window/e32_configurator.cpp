@@ -4,8 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
@@ -16,8 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTime>
 #include <QVBoxLayout>
 #include <exception>
@@ -25,6 +21,7 @@
 
 #include "protocol/code_tables.hpp"
 #include "protocol/whole_number.hpp"
+#include "window/sizing.hpp"
 
 namespace e32 {
 namespace {
@@ -46,29 +43,8 @@ constexpr int kPadY = 4;
 constexpr int kCellGapX = 8;
 constexpr int kCellInsetX = 6;
 
-// Judged by the glyphs themselves: some monospaced fonts do not carry the fixed-pitch flag.
-bool is_monospaced(const QFont& font) {
-  const QFontMetrics metrics(font);
-  const int width = metrics.horizontalAdvance(QLatin1Char('0'));
-  for (const char c : {'i', 'W', 'm', '.', '|', '_'}) {
-    if (metrics.horizontalAdvance(QLatin1Char(c)) != width) return false;
-  }
-  return true;
-}
-
-// Consolas where the desktop has it, else the first fixed-pitch font that is there; the
-// compact ones first, so that 18 lines fit the window.
-QFont log_font() {
-  QFont consolas("Consolas", 9);
-  consolas.setStyleHint(QFont::Monospace);
-  if (QFontInfo(consolas).family() == consolas.family() && is_monospaced(consolas)) return consolas;
-  QFont system_fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  system_fixed.setPointSize(9);
-  for (const QFont& candidate : {QFont("DejaVu Sans Mono", 9), QFont("Liberation Mono", 9),
-                                 system_fixed, QFont("Courier New", 9)}) {
-    if (is_monospaced(candidate)) return candidate;
-  }
-  return system_fixed;
+QString qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QGridLayout* padded_grid(QWidget* frame) {
@@ -85,57 +61,43 @@ QGroupBox* add_frame(QVBoxLayout* outer, const char* caption, int stretch = 0) {
   return frame;
 }
 
-// Room for `chars` digits: a character of width is that of a '0', as desktop toolkits count it.
-int text_width(const QWidget* widget, int chars) {
-  return widget->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0')));
-}
-
-// A selection-only drop-down `chars` characters wide.
-QComboBox* drop_down(const QStringList& items, int chars, bool editable = false) {
-  auto* combo = new QComboBox;
-  combo->addItems(items);
-  combo->setEditable(editable);
-  // The text area as wide as the characters, plus the arrow button and the frame.
-  const int frame = combo->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, nullptr, combo);
-  const int arrow = combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
-  combo->setFixedWidth(text_width(combo, chars) + arrow + 2 * frame);
-  return combo;
-}
-
-QLineEdit* entry(int chars) {
-  auto* edit = new QLineEdit;
-  QStyleOptionFrame option;
-  option.initFrom(edit);
-  const QSize content(text_width(edit, chars), edit->fontMetrics().height());
-  edit->setFixedWidth(
-      edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, edit).width() + 4);
-  return edit;
-}
-
-QLabel* caption(const char* text) {
-  auto* label = new QLabel(QString::fromUtf8(text));
+QLabel* caption(std::string_view text) {
+  auto* label = new QLabel(qs(text));
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
 }
 
-template <typename Table>
-QStringList number_labels(const Table& table) {
+QStringList qt_list(const std::vector<std::string>& texts) {
   QStringList out;
-  for (const auto& row : table) out << QString::number(row.label);
+  for (const std::string& text : texts) out << QString::fromStdString(text);
   return out;
 }
 
-template <typename Table>
-QStringList text_labels(const Table& table) {
-  QStringList out;
-  for (const auto& row : table)
-    out << QString::fromUtf8(row.label.data(), static_cast<int>(row.label.size()));
-  return out;
-}
+// Where each field of the form sits in the parameter grid: its caption at (row, column), its
+// widget right of it across `span` columns.
+struct FieldCell {
+  TextVar E32Configurator::*var;
+  std::string FormTexts::*text;
+  int row;
+  int column;
+  int span = 1;
+};
 
-QString qs(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+const FieldCell kFormCells[] = {
+    {&E32Configurator::band_var, &FormTexts::band, 0, 0, 3},
+    {&E32Configurator::save_var, &FormTexts::save, 1, 0},
+    {&E32Configurator::addr_var, &FormTexts::addr, 2, 0},
+    {&E32Configurator::chan_var, &FormTexts::chan, 2, 2},
+    {&E32Configurator::baud_var, &FormTexts::baud, 4, 0},
+    {&E32Configurator::parity_var, &FormTexts::parity, 4, 2},
+    {&E32Configurator::airrate_var, &FormTexts::airrate, 5, 0},
+    {&E32Configurator::power_var, &FormTexts::power, 5, 2},
+    {&E32Configurator::txmode_var, &FormTexts::txmode, 6, 0},
+    {&E32Configurator::io_var, &FormTexts::io, 6, 2},
+    {&E32Configurator::fec_var, &FormTexts::fec, 7, 0},
+    {&E32Configurator::wake_var, &FormTexts::wake, 7, 2},
+};
+constexpr int kFreqLabelRow = 3;
 
 }  // namespace
 
@@ -154,7 +116,14 @@ E32Configurator::E32Configurator(Services services, QWidget* parent)
     setWindowIcon(QIcon(kIconFile));
   setFixedSize(kWidth, kHeight);
   _build_ui();
+  _fit_to_layout();
   _refresh_ports();
+}
+
+// The window keeps its drawn size wherever the layout fits in it; a larger desktop font gets
+// what the layout needs instead, so that no widget is squeezed. It stays fixed either way.
+void E32Configurator::_fit_to_layout() {
+  setFixedSize(minimumSizeHint().expandedTo(QSize(kWidth, kHeight)));
 }
 
 E32Configurator::~E32Configurator() = default;
@@ -193,24 +162,29 @@ void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
   auto* grid = padded_grid(frame);
 
   // Editable with a read-only editor: it can go on showing a chosen port that has vanished.
+  // Nothing typed or confirmed there may join the list: it holds what the last refresh found.
   port_combo = drop_down({}, 20, true);
   port_combo->lineEdit()->setReadOnly(true);
+  port_combo->setInsertPolicy(QComboBox::NoInsert);
   port_var.bind(port_combo);
 
   auto* cfg_baud_combo = drop_down({QStringLiteral("9600")}, 8);
   cfg_baud_var.bind(cfg_baud_combo);
 
-  refresh_btn = _button("Refresh", &E32Configurator::_refresh_ports);
   connect_btn = _button("Connect", &E32Configurator::_toggle_connect);
 
-  grid->addWidget(caption("Port:"), 0, 0, Qt::AlignRight);
+  QLabel* port_caption = caption("Port:");
+  port_caption->setBuddy(port_combo);
+  QLabel* baud_caption = caption("Config Baud:");
+  baud_caption->setBuddy(cfg_baud_combo);
+  grid->addWidget(port_caption, 0, 0, Qt::AlignRight);
   grid->addWidget(port_combo, 0, 1, Qt::AlignLeft);
-  grid->addWidget(refresh_btn, 0, 2);
-  grid->addWidget(caption("Config Baud:"), 0, 3, Qt::AlignRight);
+  grid->addWidget(_button("Refresh", &E32Configurator::_refresh_ports), 0, 2);
+  grid->addWidget(baud_caption, 0, 3, Qt::AlignRight);
   grid->addWidget(cfg_baud_combo, 0, 4, Qt::AlignLeft);
   grid->addWidget(connect_btn, 0, 5);
 
-  rts_dtr_check = new QCheckBox(
+  auto* rts_dtr_check = new QCheckBox(
       QStringLiteral("Auto-drive M0/M1 via RTS/DTR (RTS=M0, DTR=M1) around each command"));
   rts_dtr_var.bind(rts_dtr_check);
   grid->addWidget(rts_dtr_check, 1, 0, 1, 6, Qt::AlignLeft);
@@ -219,78 +193,40 @@ void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
 void E32Configurator::_build_param_frame(QVBoxLayout* outer) {
   auto* frame = add_frame(outer, "Module Parameters");
   auto* grid = padded_grid(frame);
-  const FormTexts initial = factory_defaults(BAND_TABLE.front());
+  for (const FieldCell& cell : kFormCells) {
+    const FormField& field = *find_field(cell.text);
+    TextVar& var = this->*cell.var;
+    QLabel* label = caption(field.caption);
+    QWidget* widget = nullptr;
+    if (field.choices != nullptr) {
+      auto* combo = drop_down(qt_list(field.choices()), field.width);
+      var.bind(combo);
+      widget = combo;
+    } else {
+      auto* edit = entry(field.width);
+      var.bind(edit);
+      widget = edit;
+    }
+    // Screen readers name the widget by its caption.
+    label->setBuddy(widget);
+    grid->addWidget(label, cell.row, cell.column, Qt::AlignRight);
+    grid->addWidget(widget, cell.row, cell.column + 1, 1, cell.span, Qt::AlignLeft);
+    if (cell.var == &E32Configurator::chan_var) {
+      chan_label_var.bind(label);
+      chan_entry_ = static_cast<QLineEdit*>(widget);
+      chan_entry_->installEventFilter(this);
+    }
+  }
 
-  QStringList bands;
-  for (const auto& band : BAND_TABLE) bands << qs(band.label);
-  auto* band_combo = drop_down(bands, 34);
-  band_var.bind(band_combo);
-  grid->addWidget(caption("Frequency Band:"), 0, 0, Qt::AlignRight);
-  grid->addWidget(band_combo, 0, 1, 1, 3, Qt::AlignLeft);
-
-  auto* save_combo = drop_down({qs(SAVE_TEXT), qs(NO_SAVE_TEXT)}, 20);
-  save_var.bind(save_combo);
-  grid->addWidget(caption("Save Mode:"), 1, 0, Qt::AlignRight);
-  grid->addWidget(save_combo, 1, 1, Qt::AlignLeft);
-
-  addr_entry = entry(10);
-  addr_var.bind(addr_entry);
-  auto* chan_caption = caption("Channel:");
-  chan_label_var.bind(chan_caption);
-  chan_entry = entry(10);
-  chan_var.bind(chan_entry);
-  chan_entry->installEventFilter(this);
-  grid->addWidget(caption("Module Address (0-65535):"), 2, 0, Qt::AlignRight);
-  grid->addWidget(addr_entry, 2, 1, Qt::AlignLeft);
-  grid->addWidget(chan_caption, 2, 2, Qt::AlignRight);
-  grid->addWidget(chan_entry, 2, 3, Qt::AlignLeft);
-
-  freq_label = new QLabel(QStringLiteral("Frequency: -- MHz"));
+  auto* freq_label = new QLabel(QStringLiteral("Frequency: -- MHz"));
   QPalette green = freq_label->palette();
   green.setColor(QPalette::WindowText, QColor(0x00, 0xaa, 0x55));
   freq_label->setPalette(green);
   freq_label_var.bind(freq_label);
-  grid->addWidget(freq_label, 3, 0, 1, 4, Qt::AlignLeft);
-
-  auto* baud_combo = drop_down(number_labels(BAUD_TABLE), 10);
-  baud_var.bind(baud_combo);
-  auto* parity_combo = drop_down(text_labels(PARITY_TABLE), 10);
-  parity_var.bind(parity_combo);
-  auto* airrate_combo = drop_down(text_labels(AIRRATE_TABLE), 10);
-  airrate_var.bind(airrate_combo);
-  auto* power_combo = drop_down(number_labels(POWER_TABLE), 10);
-  power_var.bind(power_combo);
-  auto* txmode_combo = drop_down({qs(TRANSPARENT_TEXT), qs(FIXED_TEXT)}, 16);
-  txmode_var.bind(txmode_combo);
-  auto* io_combo = drop_down({qs(PUSH_PULL_TEXT), qs(OPEN_DRAIN_TEXT)}, 20);
-  io_var.bind(io_combo);
-  auto* fec_combo = drop_down({qs(FEC_ON_TEXT), qs(FEC_OFF_TEXT)}, 16);
-  fec_var.bind(fec_combo);
-  auto* wake_combo = drop_down(number_labels(WAKEUP_TABLE), 10);
-  wake_var.bind(wake_combo);
-
-  const struct {
-    const char* left_caption;
-    QWidget* left;
-    const char* right_caption;
-    QWidget* right;
-  } rows[] = {
-      {"UART Baud Rate:", baud_combo, "Serial Parity:", parity_combo},
-      {"Air Rate:", airrate_combo, "TX Power (dBm):", power_combo},
-      {"Transmit Mode:", txmode_combo, "IO Drive:", io_combo},
-      {"FEC:", fec_combo, "WOR Wake-up Time (ms):", wake_combo},
-  };
-  int row_index = 4;
-  for (const auto& row : rows) {
-    grid->addWidget(caption(row.left_caption), row_index, 0, Qt::AlignRight);
-    grid->addWidget(row.left, row_index, 1, Qt::AlignLeft);
-    grid->addWidget(caption(row.right_caption), row_index, 2, Qt::AlignRight);
-    grid->addWidget(row.right, row_index, 3, Qt::AlignLeft);
-    ++row_index;
-  }
+  grid->addWidget(freq_label, kFreqLabelRow, 0, 1, 4, Qt::AlignLeft);
 
   // Initial texts go in before the band subscription, so they notify nothing.
-  _write_form(initial);
+  _write_form(factory_defaults(BAND_TABLE.front()));
   band_var.on_write([this] { _guarded([this] { _update_freq_label(); }); });
   _update_freq_label();
 }
@@ -298,15 +234,13 @@ void E32Configurator::_build_param_frame(QVBoxLayout* outer) {
 void E32Configurator::_build_actions_frame(QVBoxLayout* outer) {
   auto* frame = add_frame(outer, "Actions");
   auto* grid = padded_grid(frame);
-  read_params_btn = _button("Read Parameters", &E32Configurator::_read_params);
-  write_params_btn = _button("Write Parameters", &E32Configurator::_write_params);
-  read_version_btn = _button("Read Version", &E32Configurator::_read_version);
-  reset_btn = _button("Reset Module", &E32Configurator::_reset_module);
-  defaults_btn =
-      _button("Restore Factory Defaults (local form only)", &E32Configurator::_restore_defaults);
   int column = 0;
   for (QPushButton* button :
-       {read_params_btn, write_params_btn, read_version_btn, reset_btn, defaults_btn}) {
+       {_button("Read Parameters", &E32Configurator::_read_params),
+        _button("Write Parameters", &E32Configurator::_write_params),
+        _button("Read Version", &E32Configurator::_read_version),
+        _button("Reset Module", &E32Configurator::_reset_module),
+        _button("Restore Factory Defaults (local form only)", &E32Configurator::_restore_defaults)}) {
     grid->addWidget(button, 0, column++);
   }
   grid->setColumnStretch(column, 1);
@@ -319,7 +253,8 @@ void E32Configurator::_build_log_frame(QVBoxLayout* outer) {
   log = new QPlainTextEdit;
   log->setFont(log_font());
   log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  log->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long lines (a long port list) wrap, so every line reads without scrolling sideways.
+  log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   log->setMinimumHeight(log->fontMetrics().lineSpacing() * 18 + 2 * log->frameWidth() +
                         static_cast<int>(2 * log->document()->documentMargin()));
   log->setReadOnly(true);
@@ -338,18 +273,14 @@ link::LogFn E32Configurator::_log_fn() {
   return [this](const std::string& line) { _log(QString::fromStdString(line)); };
 }
 
+// Closing never fails, so the window closes even when the adapter has vanished.
 void E32Configurator::closeEvent(QCloseEvent* event) {
-  // The window must close even when the adapter has vanished.
-  try {
-    if (ser && ser->is_open()) ser->close();
-  } catch (...) {
-  }
-  ser.reset();
+  _close_port();
   QWidget::closeEvent(event);
 }
 
 bool E32Configurator::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == chan_entry && event->type() == QEvent::KeyRelease)
+  if (watched == chan_entry_ && event->type() == QEvent::KeyRelease)
     _guarded([this] { _update_freq_label(); });
   return QWidget::eventFilter(watched, event);
 }
@@ -381,9 +312,7 @@ void E32Configurator::_refresh_ports() {
 
 void E32Configurator::_toggle_connect() {
   if (ser && ser->is_open()) {
-    ser->close();
-    ser.reset();
-    connect_btn->setText(QStringLiteral("Connect"));
+    _close_port();
     _log(QStringLiteral("Disconnected."));
     return;
   }
@@ -424,11 +353,15 @@ bool E32Configurator::_ensure_connected() {
   return false;
 }
 
-void E32Configurator::_drop_vanished_port(const std::string& reason) {
-  if (!ser) return;
-  ser->close();
+void E32Configurator::_close_port() {
+  if (ser) ser->close();
   ser.reset();
   connect_btn->setText(QStringLiteral("Connect"));
+}
+
+void E32Configurator::_drop_vanished_port(const std::string& reason) {
+  if (!ser) return;
+  _close_port();
   _log(QStringLiteral("Disconnected: the serial device is gone (") +
        QString::fromStdString(reason) + QStringLiteral(")."));
 }
@@ -451,36 +384,18 @@ void E32Configurator::_set_mode3_lines(bool active) {
 // ---- Parameter form ----------------------------------------------------------------------
 
 FormTexts E32Configurator::_form_texts() const {
-  return FormTexts{
-      .band = band_var.str(),
-      .save = save_var.str(),
-      .addr = addr_var.str(),
-      .chan = chan_var.str(),
-      .baud = baud_var.str(),
-      .parity = parity_var.str(),
-      .airrate = airrate_var.str(),
-      .power = power_var.str(),
-      .txmode = txmode_var.str(),
-      .io = io_var.str(),
-      .fec = fec_var.str(),
-      .wake = wake_var.str(),
-  };
+  FormTexts form;
+  for (const FieldCell& cell : kFormCells) form.*cell.text = (this->*cell.var).str();
+  return form;
 }
 
-// Only the band notifies; the order of the other fields is not seen.
+// The band goes last: its change notification computes the live labels, once, and must see
+// the new channel. Writes to the other fields notify nothing.
 void E32Configurator::_write_form(const FormTexts& form) {
+  for (const FieldCell& cell : kFormCells) {
+    if (cell.var != &E32Configurator::band_var) (this->*cell.var).set(form.*cell.text);
+  }
   band_var.set(form.band);
-  addr_var.set(form.addr);
-  chan_var.set(form.chan);
-  baud_var.set(form.baud);
-  parity_var.set(form.parity);
-  airrate_var.set(form.airrate);
-  power_var.set(form.power);
-  txmode_var.set(form.txmode);
-  io_var.set(form.io);
-  fec_var.set(form.fec);
-  wake_var.set(form.wake);
-  save_var.set(form.save);
 }
 
 void E32Configurator::_update_freq_label() {
@@ -494,8 +409,7 @@ void E32Configurator::_restore_defaults() {
   const std::string chosen = band_var.str();
   const BandEntry* band = find_band(chosen.empty() ? BAND_TABLE.front().label : chosen);
   if (band == nullptr) band = &BAND_TABLE.front();
-  _write_form(factory_defaults(*band));
-  _update_freq_label();
+  _write_form(factory_defaults(*band));  // which also refreshes the labels
   _log(QStringLiteral("Form reset to factory-default values for ") + qs(band->label) +
        QStringLiteral(". This does NOT send anything to the module."));
 }
@@ -524,8 +438,7 @@ void E32Configurator::_apply_reply_to_form(ByteView reply) {
   }
   FormTexts form = _form_texts();
   apply_frame_to_form(*frame, form);
-  _write_form(form);
-  _update_freq_label();
+  _write_form(form);  // which also refreshes the labels
   _log(QStringLiteral("Form updated from module reply."));
 }
 

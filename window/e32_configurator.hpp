@@ -9,9 +9,9 @@
 
 #include "link/serial_port.hpp"
 #include "link/transaction.hpp"
+#include "protocol/fields.hpp"
 #include "protocol/frames.hpp"
 #include "window/dialogs.hpp"
-#include "window/form_model.hpp"
 #include "window/text_var.hpp"
 
 class QComboBox;
@@ -82,9 +82,7 @@ class E32Configurator : public QWidget {
   TextVar cfg_baud_var;
   BoolVar rts_dtr_var;
   QComboBox* port_combo = nullptr;
-  QPushButton* refresh_btn = nullptr;
   QPushButton* connect_btn = nullptr;
-  QCheckBox* rts_dtr_check = nullptr;
 
   // Parameter form.
   TextVar band_var;
@@ -101,16 +99,6 @@ class E32Configurator : public QWidget {
   TextVar wake_var;
   TextVar chan_label_var;
   TextVar freq_label_var;
-  QLineEdit* addr_entry = nullptr;
-  QLineEdit* chan_entry = nullptr;
-  QLabel* freq_label = nullptr;
-
-  // Actions frame.
-  QPushButton* read_params_btn = nullptr;
-  QPushButton* write_params_btn = nullptr;
-  QPushButton* read_version_btn = nullptr;
-  QPushButton* reset_btn = nullptr;
-  QPushButton* defaults_btn = nullptr;
 
   QPlainTextEdit* log = nullptr;
 
@@ -124,6 +112,9 @@ class E32Configurator : public QWidget {
   void _build_param_frame(QVBoxLayout* outer);
   void _build_actions_frame(QVBoxLayout* outer);
   void _build_log_frame(QVBoxLayout* outer);
+  void _fit_to_layout();
+  // Closes and forgets the port, and shows the button as disconnected.
+  void _close_port();
   void _drop_vanished_port(const std::string& reason);
 
   link::LogFn _log_fn();
@@ -134,6 +125,7 @@ class E32Configurator : public QWidget {
   QPushButton* _button(const char* text, Fn handler);
 
   Services services_;
+  QLineEdit* chan_entry_ = nullptr;
 };
 
 }  // namespace e32

@@ -7,7 +7,8 @@
 #include "link/serial_port.hpp"
 #include "link/transaction.hpp"
 #include "tests/bench/stats.hpp"
-#include "tests/support/fakes.hpp"
+#include "tests/support/fake_dialogs.hpp"
+#include "tests/support/fake_port.hpp"
 #include "tests/support/pty_module.hpp"
 #include "tests/support/window_fixture.hpp"
 
@@ -61,7 +62,7 @@ void read_parameters_button() {
   std::vector<double> whole, past_last;
   for (int i = 0; i < kRuns; ++i) {
     const auto start = Clock::now();
-    window.read_params_btn->click();
+    e32::testing::button(window, "Read Parameters")->click();
     const auto end = Clock::now();
     if (e32::testing::log_messages(window).back() != "Form updated from module reply.") {
       std::fprintf(stderr, "read %d did not update the form\n", i);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <variant>
 
-#include "window/form_model.hpp"
+#include "protocol/fields.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -30,12 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!std::holds_alternative<e32::ParamFrame>(rebuilt)) std::abort();
   const e32::ParamFrame& back = std::get<e32::ParamFrame>(rebuilt);
 
-  e32::ParamFrame expected = *frame;
-  if (expected.head != e32::HEAD_SAVE) expected.head = e32::HEAD_NO_SAVE;
-  e32::SpedFields sped = e32::unpack_sped(expected.sped);
-  if (sped.parity_code == 3) sped.parity_code = 0;
-  if (sped.air_code > 5) sped.air_code = 5;
-  expected.sped = e32::pack_sped(sped);
-  if (!(back == expected)) std::abort();
+  if (!(back == e32::round_trip_normalised(*frame))) std::abort();
   return 0;
 }

@@ -11,30 +11,17 @@
 
 namespace e32::testing {
 
-class PtyWindowTest : public ::testing::Test {
+class PtyWindowTest : public WindowFixture {
  protected:
   void SetUp() override {
-    dialogs = std::make_shared<FakeDialogs>();
     window = std::make_unique<E32Configurator>(Services{link::make_system_serial(), dialogs});
     window->port_var.set(module.port_name());
     connect_port();
   }
-  void connect_port() {
-    window->connect_btn->click();
-    ASSERT_TRUE(window->ser) << (dialogs->shown.empty() ? "" : dialogs->shown.back().text);
-    mark_log();
-  }
-  void mark_log() { mark = log_messages(*window).size(); }
-  // Log lines since the last mark.
-  std::vector<std::string> new_log() const {
-    auto all = log_messages(*window);
-    return {all.begin() + static_cast<long>(std::min(mark, all.size())), all.end()};
-  }
+  // The window lets go of the pseudo-terminal before the module closes it.
+  void TearDown() override { window.reset(); }
 
   PtyModule module;
-  std::shared_ptr<FakeDialogs> dialogs;
-  std::unique_ptr<E32Configurator> window;
-  std::size_t mark = 0;
 };
 
 }  // namespace e32::testing

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/support/fakes.hpp"
+#include "tests/support/fake_dialogs.hpp"
+#include "tests/support/fake_port.hpp"
 #include "tests/support/forms.hpp"
 #include "window/e32_configurator.hpp"
 
@@ -22,6 +26,37 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
 }
 
 namespace e32::testing {
+
+// The window's widgets, found as a user finds them: by their texts and captions.
+inline QPushButton* button(const QWidget& w, const QString& text) {
+  for (QPushButton* b : w.findChildren<QPushButton*>()) {
+    if (b->text() == text) return b;
+  }
+  ADD_FAILURE() << "no button " << text.toStdString();
+  return nullptr;
+}
+// The widget a caption names, by the caption's first words.
+inline QWidget* captioned(const QWidget& w, const QString& caption_start) {
+  for (const QLabel* label : w.findChildren<QLabel*>()) {
+    if (label->text().startsWith(caption_start) && label->buddy() != nullptr) return label->buddy();
+  }
+  ADD_FAILURE() << "no widget captioned " << caption_start.toStdString();
+  return nullptr;
+}
+inline QLineEdit* chan_entry(const QWidget& w) {
+  return qobject_cast<QLineEdit*>(captioned(w, "Channel"));
+}
+inline QLineEdit* addr_entry(const QWidget& w) {
+  return qobject_cast<QLineEdit*>(captioned(w, "Module Address"));
+}
+inline QLabel* freq_label(const QWidget& w) {
+  for (QLabel* label : w.findChildren<QLabel*>()) {
+    if (label->text().startsWith("Frequency:")) return label;
+  }
+  ADD_FAILURE() << "no frequency label";
+  return nullptr;
+}
+inline QCheckBox* rts_dtr_check(const QWidget& w) { return w.findChild<QCheckBox*>(); }
 
 // Log lines without their "[HH:MM:SS] " stamps.
 inline std::vector<std::string> log_messages(const E32Configurator& w) {
@@ -37,7 +72,32 @@ inline std::vector<std::string> log_messages(const E32Configurator& w) {
   return out;
 }
 
-class WindowTest : public ::testing::Test {
+// A window under test and its log read from a mark on; the services are the subclass's.
+class WindowFixture : public ::testing::Test {
+ protected:
+  // Before the subclass's services go: the window holds on to them.
+  void TearDown() override { window.reset(); }
+
+  // Connects and forgets the lines logged so far.
+  void connect_port() {
+    window->connect_btn->click();
+    ASSERT_TRUE(window->ser) << (dialogs->shown.empty() ? "connect failed"
+                                                        : dialogs->shown.back().text);
+    mark_log();
+  }
+  void mark_log() { log_mark = log_messages(*window).size(); }
+  // Log lines since the last mark.
+  std::vector<std::string> new_log() const {
+    auto all = log_messages(*window);
+    return {all.begin() + static_cast<long>(std::min(log_mark, all.size())), all.end()};
+  }
+
+  std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+  std::unique_ptr<E32Configurator> window;
+  std::size_t log_mark = 0;
+};
+
+class WindowTest : public WindowFixture {
  protected:
   void SetUp() override { make_window({"/dev/ttyUSB0", "/dev/ttyUSB1"}); }
 
@@ -49,26 +109,10 @@ class WindowTest : public ::testing::Test {
     dialogs = std::make_shared<FakeDialogs>();
     window = std::make_unique<E32Configurator>(Services{serial, dialogs, &clock});
   }
-
-  // Connects and forgets the lines logged so far.
-  void connect_port() {
-    window->connect_btn->click();
-    ASSERT_TRUE(window->ser) << "connect failed";
-    mark_log();
-  }
-  void mark_log() { log_mark = log_messages(*window).size(); }
-  // Log lines since the last mark.
-  std::vector<std::string> new_log() const {
-    auto all = log_messages(*window);
-    return {all.begin() + static_cast<long>(std::min(log_mark, all.size())), all.end()};
-  }
   FakePortState& port() { return *serial->port; }
 
   FakeClock clock;
   std::shared_ptr<FakeSerialSystem> serial;
-  std::shared_ptr<FakeDialogs> dialogs;
-  std::unique_ptr<E32Configurator> window;
-  std::size_t log_mark = 0;
 };
 
 }  // namespace e32::testing

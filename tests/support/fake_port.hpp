@@ -1,5 +1,5 @@
-// Stand-ins for the serial library, the message boxes and the clock, so the real window can
-// be driven through every path without hardware or a blocking dialog.
+// Stand-ins for the serial library and the clock, so the transaction and the window can be
+// driven through every path without hardware.
 #pragma once
 
 #include <deque>
@@ -10,19 +10,24 @@
 
 #include "link/serial_port.hpp"
 #include "link/transaction.hpp"
-#include "window/dialogs.hpp"
 
 namespace e32::testing {
 
 class FakeClock final : public link::Clock {
  public:
   [[nodiscard]] time_point now() const override { return now_; }
+  // Also noted among the port's calls, so a test sees what went out before the settle.
   void sleep(duration d) override {
     slept.push_back(d);
+    if (calls != nullptr)
+      calls->push_back(
+          "sleep " +
+          std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + "ms");
     now_ += d;
   }
   void advance(duration d) { now_ += d; }
   std::vector<duration> slept;
+  std::vector<std::string>* calls = nullptr;
 
  private:
   time_point now_{};
@@ -47,6 +52,7 @@ struct FakePortState {
   std::vector<std::string> calls;
   std::deque<ReadStep> reads;
   std::optional<Failure> fail_rts, fail_dtr, fail_discard, fail_write, fail_drain;
+  std::vector<std::chrono::milliseconds> drain_limits;
   bool open = true;
   std::function<void(const std::string&)> gone_handler;
   link::Clock::duration read_timeout = std::chrono::milliseconds(1500);
@@ -65,7 +71,11 @@ class FakePort final : public link::SerialPort {
   void set_dtr(bool on) override { step(std::string("dtr ") + (on ? "1" : "0"), s_->fail_dtr); }
   void discard_input() override { step("discard", s_->fail_discard); }
   void write(ByteView data) override { step("write " + hex_text(data), s_->fail_write); }
-  void drain() override { step("drain", s_->fail_drain); }
+  void drain(std::chrono::milliseconds limit) override {
+    s_->drain_limits.push_back(limit);
+    step("drain", s_->fail_drain);
+  }
+  void discard_output() noexcept override { s_->calls.emplace_back("discard output"); }
   Bytes read(std::size_t max_bytes) override {
     s_->calls.push_back("read " + std::to_string(max_bytes));
     if (s_->reads.empty()) {
@@ -112,6 +122,7 @@ class FakeSerialSystem final : public link::SerialSystem {
     opened.push_back(s);
     if (open_error) throw link::SerialError(*open_error);
     port = std::make_shared<FakePortState>();
+    if (clock_ != nullptr) clock_->calls = &port->calls;
     return std::make_unique<FakePort>(port, clock_);
   }
 
@@ -123,28 +134,6 @@ class FakeSerialSystem final : public link::SerialSystem {
 
  private:
   FakeClock* clock_;
-};
-
-struct ShownBox {
-  std::string kind;  // "error", "warning" or "question"
-  std::string title;
-  std::string text;
-};
-
-class FakeDialogs final : public Dialogs {
- public:
-  void error(QWidget*, const QString& title, const QString& text) override {
-    shown.push_back({"error", title.toStdString(), text.toStdString()});
-  }
-  void warning(QWidget*, const QString& title, const QString& text) override {
-    shown.push_back({"warning", title.toStdString(), text.toStdString()});
-  }
-  bool ask_yes_no(QWidget*, const QString& title, const QString& text) override {
-    shown.push_back({"question", title.toStdString(), text.toStdString()});
-    return answer;
-  }
-  std::vector<ShownBox> shown;
-  bool answer = true;
 };
 
 }  // namespace e32::testing

@@ -1,24 +1,20 @@
-// The parameter form as plain texts, and the mapping between it and the parameter frame.
-// Free of widgets so that it can be checked and fuzzed on its own; the window binds it.
+// The settings of the parameter form, declared once in FORM_FIELDS, and the mapping between
+// the form's texts and the parameter frame. Plain data and pure functions, shared by every
+// front end.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "protocol/code_tables.hpp"
 #include "protocol/frames.hpp"
 
 namespace e32 {
-
-inline constexpr std::string_view SAVE_TEXT = "Save (0xC0)";
-inline constexpr std::string_view NO_SAVE_TEXT = "No Save (0xC2)";
-inline constexpr std::string_view TRANSPARENT_TEXT = "Transparent";
-inline constexpr std::string_view FIXED_TEXT = "Fixed-point";
-inline constexpr std::string_view PUSH_PULL_TEXT = "Push-pull (default)";
-inline constexpr std::string_view OPEN_DRAIN_TEXT = "Open-drain";
-inline constexpr std::string_view FEC_ON_TEXT = "On (default)";
-inline constexpr std::string_view FEC_OFF_TEXT = "Off";
 
 // Exactly what each widget of the form shows.
 struct FormTexts {
@@ -36,6 +32,34 @@ struct FormTexts {
   std::string wake;
   friend bool operator==(const FormTexts&, const FormTexts&) = default;
 };
+
+// Where a setting's code sits in the frame.
+struct FramePlace {
+  std::size_t byte;  // index in the six bytes
+  BitField bits;
+};
+
+// One setting of the form. Settings with a code (code_of set) are built into the frame and
+// loaded from it by table; the address, the channel and the band have rules of their own.
+struct FormField {
+  std::string FormTexts::*text;
+  std::string_view caption;
+  int width;  // characters
+  // The drop-down's texts in list order; none for a typed entry.
+  std::vector<std::string> (*choices)();
+  // The code of a text; falls back to the first row of the setting's table.
+  int (*code_of)(std::string_view text);
+  // The text a code read from a module loads as; covers every value the field's bits can hold.
+  std::string (*text_of)(int code);
+  FramePlace place;
+  std::string (*factory)(const BandEntry& band);
+};
+
+// In the order the form is laid out; also the order of the profile keys a front end prints.
+extern const std::array<FormField, 12> FORM_FIELDS;
+
+// The row of a form member, or nullptr for a member that no row names.
+const FormField* find_field(std::string FormTexts::*text);
 
 // The factory defaults of a band, which are also the form of a fresh window for the first band.
 FormTexts factory_defaults(const BandEntry& band);

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "tests/support/forms.hpp"
-#include "window/form_model.hpp"
+#include "protocol/fields.hpp"
 
 namespace e32 {
 namespace {
@@ -145,16 +145,6 @@ TEST(ApplyFrame, EveryHeadButC0ReadsAsNotSaved) {
   }
 }
 
-// Loading a frame and building it again gives it back, but for the known normalisations.
-Bytes normalised(Bytes frame) {
-  if (frame[0] != HEAD_SAVE) frame[0] = HEAD_NO_SAVE;
-  SpedFields sped = unpack_sped(frame[3]);
-  if (sped.parity_code == 3) sped.parity_code = 0;
-  if (sped.air_code > 5) sped.air_code = 5;
-  frame[3] = pack_sped(sped);
-  return frame;
-}
-
 void expect_round_trip(const BandEntry& band, const Bytes& frame) {
   FormTexts form = factory_defaults(band);
   apply_frame_to_form(*ParamFrame::from_bytes(frame), form);
@@ -167,7 +157,9 @@ void expect_round_trip(const BandEntry& band, const Bytes& frame) {
   }
   ASSERT_TRUE(std::holds_alternative<ParamFrame>(gathered)) << hex_text(frame);
   const auto rebuilt = std::get<ParamFrame>(gathered).bytes();
-  EXPECT_EQ(hex_text(rebuilt), hex_text(normalised(frame))) << "from " << hex_text(frame);
+  EXPECT_EQ(hex_text(rebuilt),
+            hex_text(round_trip_normalised(*ParamFrame::from_bytes(frame)).bytes()))
+      << "from " << hex_text(frame);
 }
 
 TEST(RoundTrip, EveryHeadSpedAndOptionValue) {

@@ -1,0 +1,202 @@
+#include "protocol/fields.hpp"
+
+#include <type_traits>
+
+#include "protocol/whole_number.hpp"
+
+namespace e32 {
+namespace {
+
+template <typename Table>
+constexpr bool has_number_labels = std::is_same_v<decltype(Table{}.front().label), long long>;
+
+template <const auto& Table>
+std::vector<std::string> choices_of() {
+  std::vector<std::string> out;
+  out.reserve(Table.size());
+  for (const auto& row : Table) {
+    if constexpr (has_number_labels<std::remove_cvref_t<decltype(Table)>>)
+      out.push_back(std::to_string(row.label));
+    else
+      out.emplace_back(row.label);
+  }
+  return out;
+}
+
+// Whole-number labels are looked up by the number the text reads as; the drop-downs only
+// offer whole numbers, so the table's fallback never decides in practice.
+template <const auto& Table>
+int code_of(std::string_view text) {
+  if constexpr (has_number_labels<std::remove_cvref_t<decltype(Table)>>)
+    return label_to_code(Table, read_whole_number(text).value_or(0));
+  else
+    return label_to_code(Table, text);
+}
+
+// Every code outside the table loads as its first row: parity code 3 reads as 8N1.
+template <const auto& Table>
+std::string text_of(int code) {
+  if constexpr (has_number_labels<std::remove_cvref_t<decltype(Table)>>)
+    return std::to_string(value_to_label(Table, code));
+  else
+    return std::string(value_to_label(Table, code));
+}
+
+// Codes 6 and 7 are not in the table yet read as 19.2k.
+std::string airrate_text_of(int code) { return std::string(airrate_label_for_raw(code)); }
+
+// Any HEAD but the saving one applied without saving.
+std::string save_text_of(int head) {
+  return std::string(value_to_label(SAVE_TABLE, head == HEAD_SAVE ? HEAD_SAVE : HEAD_NO_SAVE));
+}
+
+std::vector<std::string> band_choices() {
+  std::vector<std::string> out;
+  for (const auto& band : BAND_TABLE) out.emplace_back(band.label);
+  return out;
+}
+
+std::string hex_at_least_two(int value) {
+  constexpr std::string_view digits = "0123456789ABCDEF";
+  std::string out;
+  auto v = static_cast<unsigned>(value);
+  do {
+    out.insert(out.begin(), digits[v & 0x0FU]);
+    v >>= 4U;
+  } while (v != 0);
+  if (out.size() < 2) out.insert(out.begin(), '0');
+  return out;
+}
+
+constexpr std::size_t HEAD_BYTE = 0;
+constexpr std::size_t SPED_BYTE = 3;
+constexpr std::size_t OPTION_BYTE = 5;
+// The whole HEAD is the save mode's code.
+constexpr BitField whole_byte{0, 8};
+// The address, the channel and the band are not coded by table.
+constexpr FramePlace not_coded{0, {0, 0}};
+
+template <const auto& Table>
+constexpr FormField coded(std::string FormTexts::*text, std::string_view caption, int width,
+                          FramePlace place, std::string (*factory)(const BandEntry&)) {
+  return {text, caption, width, &choices_of<Table>, &code_of<Table>, &text_of<Table>, place,
+          factory};
+}
+
+}  // namespace
+
+// Constant-initialised: other start-up code may build a form before main.
+constinit const std::array<FormField, 12> FORM_FIELDS{{
+    {&FormTexts::band, "Frequency Band:", 34, &band_choices, nullptr, nullptr, not_coded,
+     [](const BandEntry& b) { return std::string(b.label); }},
+    {&FormTexts::save, "Save Mode:", 20, &choices_of<SAVE_TABLE>, &code_of<SAVE_TABLE>,
+     &save_text_of, {HEAD_BYTE, whole_byte},
+     [](const BandEntry&) { return text_of<SAVE_TABLE>(HEAD_SAVE); }},
+    {&FormTexts::addr, "Module Address (0-65535):", 10, nullptr, nullptr, nullptr, not_coded,
+     [](const BandEntry&) { return std::string("0"); }},
+    {&FormTexts::chan, "Channel:", 10, nullptr, nullptr, nullptr, not_coded,
+     [](const BandEntry& b) { return std::to_string(b.default_chan); }},
+    coded<BAUD_TABLE>(&FormTexts::baud, "UART Baud Rate:", 10, {SPED_BYTE, sped_field::baud},
+                      [](const BandEntry&) { return std::string("9600"); }),
+    coded<PARITY_TABLE>(&FormTexts::parity, "Serial Parity:", 10,
+                        {SPED_BYTE, sped_field::parity},
+                        [](const BandEntry&) { return std::string("8N1"); }),
+    {&FormTexts::airrate, "Air Rate:", 10, &choices_of<AIRRATE_TABLE>, &code_of<AIRRATE_TABLE>,
+     &airrate_text_of, {SPED_BYTE, sped_field::air},
+     [](const BandEntry&) { return std::string("2.4k"); }},
+    coded<POWER_TABLE>(&FormTexts::power, "TX Power (dBm):", 10, {OPTION_BYTE, option_field::power},
+                       [](const BandEntry&) { return std::string("20"); }),
+    coded<TXMODE_TABLE>(&FormTexts::txmode, "Transmit Mode:", 16,
+                        {OPTION_BYTE, option_field::fixed},
+                        [](const BandEntry&) { return std::string("Transparent"); }),
+    coded<IO_TABLE>(&FormTexts::io, "IO Drive:", 20, {OPTION_BYTE, option_field::io_drive},
+                    [](const BandEntry&) { return std::string("Push-pull (default)"); }),
+    coded<FEC_TABLE>(&FormTexts::fec, "FEC:", 16, {OPTION_BYTE, option_field::fec},
+                     [](const BandEntry& b) { return text_of<FEC_TABLE>(b.default_fec_on ? 1 : 0); }),
+    coded<WAKEUP_TABLE>(&FormTexts::wake, "WOR Wake-up Time (ms):", 10,
+                        {OPTION_BYTE, option_field::wake},
+                        [](const BandEntry&) { return std::string("250"); }),
+}};
+
+const FormField* find_field(std::string FormTexts::*text) {
+  for (const FormField& field : FORM_FIELDS) {
+    if (field.text == text) return &field;
+  }
+  return nullptr;
+}
+
+FormTexts factory_defaults(const BandEntry& band) {
+  FormTexts form;
+  for (const FormField& field : FORM_FIELDS) form.*field.text = field.factory(band);
+  return form;
+}
+
+std::optional<FreqLabels> freq_labels(std::string_view band_label, std::string_view chan_text) {
+  const BandEntry* band = find_band(band_label);
+  if (band == nullptr) return std::nullopt;
+  FreqLabels labels;
+  labels.chan_label = "Channel (0-" + std::to_string(band->max_chan) + " dec / 0x00-" +
+                      hex_at_least_two(band->max_chan) + "H):";
+  const auto chan = read_whole_number(chan_text);
+  if (!chan) {
+    labels.freq_label = "Frequency: invalid channel";
+  } else if (*chan < 0 || *chan > band->max_chan) {
+    labels.freq_label = "Frequency: channel out of range for this band (max " +
+                        std::to_string(band->max_chan) + ")";
+  } else {
+    labels.freq_label = "Frequency: " + std::to_string(band->base + *chan) + " MHz  (base " +
+                        std::to_string(band->base) + " + CHAN " + std::to_string(*chan) + ")";
+  }
+  return labels;
+}
+
+namespace {
+
+// The byte at `index` as the coded settings of the form build it.
+std::uint8_t gather_byte(const FormTexts& form, std::size_t index) {
+  unsigned byte = 0;
+  for (const FormField& field : FORM_FIELDS) {
+    if (field.code_of != nullptr && field.place.byte == index)
+      byte |= field.place.bits.place(field.code_of(form.*field.text));
+  }
+  return static_cast<std::uint8_t>(byte);
+}
+
+}  // namespace
+
+std::uint8_t gather_sped_byte(const FormTexts& form) { return gather_byte(form, SPED_BYTE); }
+
+std::uint8_t gather_option_byte(const FormTexts& form) { return gather_byte(form, OPTION_BYTE); }
+
+std::variant<ParamFrame, InvalidInput> gather_param_frame(const FormTexts& form) {
+  const auto address = read_whole_number(form.addr);
+  const auto chan = read_whole_number(form.chan);
+  if (!address || !chan) return InvalidInput{"Address and Channel must be integers."};
+  if (*address < 0 || *address > 65535) return InvalidInput{"Address must be 0-65535."};
+  // The band drop-down offers only known bands; the first band stands in should it not.
+  const BandEntry* band = find_band(form.band);
+  const int max_chan = (band != nullptr ? *band : BAND_TABLE.front()).max_chan;
+  if (*chan < 0 || *chan > max_chan) {
+    return InvalidInput{"Channel must be 0-" + std::to_string(max_chan) +
+                        " for the selected band."};
+  }
+  ParamFrame frame;
+  frame.set_address(static_cast<int>(*address));
+  frame.sped = gather_sped_byte(form);
+  frame.chan = static_cast<std::uint8_t>(*chan);
+  frame.option = gather_option_byte(form);
+  frame.head = gather_byte(form, HEAD_BYTE);
+  return frame;
+}
+
+void apply_frame_to_form(const ParamFrame& frame, FormTexts& form) {
+  form.addr = std::to_string(frame.address());
+  form.chan = std::to_string(frame.chan);
+  const auto bytes = frame.bytes();
+  for (const FormField& field : FORM_FIELDS) {
+    if (field.text_of != nullptr)
+      form.*field.text = field.text_of(field.place.bits.extract(bytes[field.place.byte]));
+  }
+}
+
+}  // namespace e32

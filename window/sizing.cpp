@@ -1,0 +1,66 @@
+#include "window/sizing.hpp"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace e32 {
+namespace {
+
+// Judged by the glyphs themselves: some monospaced fonts do not carry the fixed-pitch flag.
+bool is_monospaced(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(QLatin1Char('0'));
+  for (const char c : {'i', 'W', 'm', '.', '|', '_'}) {
+    if (metrics.horizontalAdvance(QLatin1Char(c)) != width) return false;
+  }
+  return true;
+}
+
+// Room for `chars` digits: a character of width is that of a '0'.
+int text_width(const QWidget* widget, int chars) {
+  return widget->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0')));
+}
+
+}  // namespace
+
+// The compact fixed-pitch fonts first, so that 18 lines fit the window.
+QFont log_font() {
+  QFont consolas("Consolas", 9);
+  consolas.setStyleHint(QFont::Monospace);
+  if (QFontInfo(consolas).family() == consolas.family() && is_monospaced(consolas)) return consolas;
+  QFont system_fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  system_fixed.setPointSize(9);
+  for (const QFont& candidate : {QFont("DejaVu Sans Mono", 9), QFont("Liberation Mono", 9),
+                                 system_fixed, QFont("Courier New", 9)}) {
+    if (is_monospaced(candidate)) return candidate;
+  }
+  return system_fixed;
+}
+
+QComboBox* drop_down(const QStringList& items, int chars, bool editable) {
+  auto* combo = new QComboBox;
+  combo->addItems(items);
+  combo->setEditable(editable);
+  // The text area as wide as the characters, plus the arrow button and the frame.
+  const int frame = combo->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, nullptr, combo);
+  const int arrow = combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
+  combo->setFixedWidth(text_width(combo, chars) + arrow + 2 * frame);
+  return combo;
+}
+
+QLineEdit* entry(int chars) {
+  auto* edit = new QLineEdit;
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  const QSize content(text_width(edit, chars), edit->fontMetrics().height());
+  edit->setFixedWidth(
+      edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, edit).width() + 4);
+  return edit;
+}
+
+}  // namespace e32
