@@ -7,7 +7,7 @@ namespace {
 class NoSerialSystem final : public SerialSystem {
  public:
   [[nodiscard]] bool available() const override { return false; }
-  [[nodiscard]] std::vector<std::string> list_ports() const override { return {}; }
+  [[nodiscard]] std::vector<PortInfo> list_ports() const override { return {}; }
   [[nodiscard]] std::unique_ptr<SerialPort> open(const PortSettings&) override {
     throw SerialError("No serial library in this build");
   }

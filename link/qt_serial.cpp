@@ -169,16 +169,25 @@ class QtSerialSystem final : public SerialSystem {
  public:
   [[nodiscard]] bool available() const override { return true; }
 
-  [[nodiscard]] std::vector<std::string> list_ports() const override {
-    std::vector<std::string> names;
+  [[nodiscard]] std::vector<PortInfo> list_ports() const override {
+    std::vector<PortInfo> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+      PortInfo port;
 #ifdef Q_OS_WIN
-      names.push_back(info.portName().toStdString());  // COM3
+      port.device = info.portName().toStdString();  // COM3
 #else
-      names.push_back(info.systemLocation().toStdString());  // /dev/ttyUSB0
+      port.device = info.systemLocation().toStdString();  // /dev/ttyUSB0
 #endif
+      port.description = info.description().toStdString();
+      port.manufacturer = info.manufacturer().toStdString();
+      port.serial_number = info.serialNumber().toStdString();
+      if (info.hasVendorIdentifier() && info.hasProductIdentifier()) {
+        port.vendor_id = info.vendorIdentifier();
+        port.product_id = info.productIdentifier();
+      }
+      ports.push_back(std::move(port));
     }
-    return names;
+    return ports;
   }
 
   [[nodiscard]] std::unique_ptr<SerialPort> open(const PortSettings& settings) override {

@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +27,20 @@ class SerialError : public std::runtime_error {
  private:
   bool device_gone_;
 };
+
+// A serial port as the system lists it; the texts are empty where the system does not know.
+struct PortInfo {
+  std::string device;  // the name to open: /dev/ttyUSB0, COM3
+  std::string description;
+  std::string manufacturer;
+  std::string serial_number;
+  std::optional<std::uint16_t> vendor_id;  // USB adapters only
+  std::optional<std::uint16_t> product_id;
+};
+
+// "0403:6001", four lowercase hexadecimal digits each, as lsusb shows them; empty when the
+// port is not a USB adapter.
+std::string usb_id_text(const PortInfo& info);
 
 struct PortSettings {
   std::string name;  // device name a user knows: /dev/ttyUSB0, COM3
@@ -72,7 +88,8 @@ class SerialSystem {
 
   // Whether a serial library is there at all; settled when the program is built.
   [[nodiscard]] virtual bool available() const = 0;
-  [[nodiscard]] virtual std::vector<std::string> list_ports() const = 0;
+  // In the library's order.
+  [[nodiscard]] virtual std::vector<PortInfo> list_ports() const = 0;
   // Throws SerialError with the library's own description when the port cannot be opened.
   [[nodiscard]] virtual std::unique_ptr<SerialPort> open(const PortSettings& settings) = 0;
 };

@@ -1,11 +1,13 @@
 // The real window offscreen: start-up, log, serial connection and the window's transaction.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -53,21 +55,52 @@ TEST_F(WindowTest, OpensWithTitleFixedSizeAndTheFourFramesInOrder) {
   EXPECT_FALSE(window->ser);
 }
 
-TEST_F(WindowTest, EveryWidgetFitsInsideTheFixedWindow) {
+// The desktop's interface font decides the widgets' sizes: at the size the window was drawn
+// for it stays 760 x 720; at a larger one it grows to what the layout needs, never squeezing.
+class WindowAtFontSize : public WindowTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    saved_font_ = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Cantarell"), GetParam()));
+    WindowTest::SetUp();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    QApplication::setFont(saved_font_);
+  }
+
+ private:
+  QFont saved_font_;
+};
+
+TEST_P(WindowAtFontSize, EveryWidgetIsWholeInsideItsFrameAndTheWindow) {
   window->show();
   QApplication::processEvents();
   for (const QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisible() || w->isWindow()) continue;
+    const std::string name = std::string(w->metaObject()->className()) + " '" +
+                             w->property("text").toString().toStdString() + "'";
     const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
-    EXPECT_TRUE(window->rect().contains(r))
-        << w->metaObject()->className() << " " << w->objectName().toStdString();
-    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
-        << w->metaObject()->className() << " outside its parent";
-    EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->metaObject()->className();
+    EXPECT_TRUE(window->rect().contains(r)) << name << " outside the window";
+    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << name << " outside its parent";
+    const QSize hint = w->minimumSizeHint();
+    // An editable drop-down sizes its own editor to its text area.
+    const bool inner_editor = qobject_cast<const QComboBox*>(w->parentWidget()) != nullptr;
+    if (hint.isValid() && !inner_editor) {
+      EXPECT_GE(w->width(), hint.width()) << name << " squeezed across";
+      EXPECT_GE(w->height(), hint.height()) << name << " squeezed down";
+    }
   }
   // The log keeps room for 18 lines.
   EXPECT_GE(window->log->viewport()->height(), 18 * window->log->fontMetrics().lineSpacing());
+  // Fixed, whatever the size it took.
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  EXPECT_GE(window->width(), 760);
+  EXPECT_GE(window->height(), 720);
 }
+
+INSTANTIATE_TEST_SUITE_P(Points, WindowAtFontSize, ::testing::Values(9, 11, 13),
+                         [](const auto& info) { return std::to_string(info.param) + "pt"; });
 
 TEST_F(WindowTest, TheLogFontIsFixedPitch) {
   // Measured on the glyphs: some monospaced fonts lack the fixed-pitch flag.
@@ -115,6 +148,24 @@ TEST_F(WindowTest, TheLogKeepsEveryLineAndStaysScrolledToItsEnd) {
   EXPECT_EQ(lines[1], "line 0");
   EXPECT_EQ(lines.back(), "line 499");
   EXPECT_GT(window->log->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(WindowTest, ALongLineWrapsAtThePaneWidth) {
+  // 32 ports, as on a machine with many ttyS devices: some 450 characters in one line.
+  std::vector<std::string> ports;
+  for (int i = 0; i < 32; ++i) ports.push_back("/dev/ttyS" + std::to_string(i));
+  make_window(ports);
+  window->show();
+  QApplication::processEvents();
+  const std::string line = log_messages(*window).at(0);
+  ASSERT_GT(line.size(), 400U);
+  EXPECT_EQ(line.substr(0, 26), "Found ports: ['/dev/ttyS0'");
+  EXPECT_EQ(window->log->horizontalScrollBar()->maximum(), 0) << "the line runs off the pane";
+  // Wrapped, the one line takes several rows of the pane.
+  QApplication::processEvents();
+  const int rows_for_line = window->log->verticalScrollBar()->maximum() +
+                            window->log->verticalScrollBar()->pageStep();
+  EXPECT_GT(rows_for_line, 1);
 }
 
 TEST_F(WindowTest, TypingIntoTheLogChangesNothing) {
@@ -214,11 +265,77 @@ TEST_F(WindowTest, RefreshKeepsAChosenPortThatVanishedAndDoesNotTouchTheConnecti
   EXPECT_TRUE(port().calls.empty());
 }
 
+TEST_F(WindowTest, ThePortListHoldsOnlyWhatTheRefreshFound) {
+  window->port_var.set("/dev/ttyUSB7");  // chosen earlier, gone since
+  window->port_combo->setFocus();
+  QTest::keyClick(window->port_combo, Qt::Key_Return);
+  QTest::keyClick(window->port_combo->lineEdit(), Qt::Key_Enter);
+  QStringList items;
+  for (int i = 0; i < window->port_combo->count(); ++i) items << window->port_combo->itemText(i);
+  EXPECT_EQ(items, (QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB7");
+}
+
+TEST_F(WindowTest, EachPortCarriesWhatTellsItsAdapterApart) {
+  serial->infos = {
+      {.device = "/dev/ttyUSB0",
+       .description = "FT232R USB UART",
+       .manufacturer = "FTDI",
+       .serial_number = "A50285BI",
+       .vendor_id = 0x0403,
+       .product_id = 0x6001},
+      {.device = "/dev/ttyS0"},
+  };
+  button(*window, "Refresh")->click();
+  ASSERT_EQ(window->port_combo->count(), 2);
+  EXPECT_EQ(window->port_combo->itemText(0), "/dev/ttyUSB0");
+  EXPECT_EQ(window->port_combo->itemData(0, Qt::ToolTipRole).toString(),
+            "FT232R USB UART\nManufacturer: FTDI\nSerial number: A50285BI\nUSB VID:PID: 0403:6001");
+  EXPECT_EQ(window->port_combo->itemData(1, Qt::ToolTipRole).toString(), "");
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB0");
+  EXPECT_EQ(new_log().back(), "Found ports: ['/dev/ttyUSB0', '/dev/ttyS0']");
+}
+
 TEST_F(WindowTest, ChoosingFromTheListChangesThePort) {
   window->port_combo->setCurrentIndex(1);
   EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB1");
   window->connect_btn->click();
   EXPECT_EQ(serial->opened.at(0).name, "/dev/ttyUSB1");
+}
+
+// ---- Names on the accessibility bus ----------------------------------------------------------
+
+// Every value widget is labelled by its caption; entries are named by it; drop-downs keep
+// their current text as their value.
+TEST_F(WindowTest, EveryValueWidgetIsNamedByItsCaption) {
+  window->show();
+  QApplication::processEvents();
+  int labelled = 0;
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    QWidget* buddy = label->buddy();
+    if (buddy == nullptr) continue;
+    ++labelled;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(buddy);
+    ASSERT_NE(iface, nullptr);
+    QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(label);
+    bool found = false;
+    for (const auto& relation : iface->relations(QAccessible::Label))
+      found = found || relation.first == caption;
+    EXPECT_TRUE(found) << label->text().toStdString() << " does not label its widget";
+    if (auto* edit = qobject_cast<QLineEdit*>(buddy)) {
+      EXPECT_EQ(iface->text(QAccessible::Name), label->text());
+      EXPECT_EQ(iface->text(QAccessible::Value), edit->text());
+    } else if (auto* combo = qobject_cast<QComboBox*>(buddy)) {
+      EXPECT_EQ(iface->text(QAccessible::Value), combo->currentText()) << label->text().toStdString();
+    }
+  }
+  // Port and baud of the connection, and the twelve settings of the form.
+  EXPECT_EQ(labelled, 14);
+  ASSERT_TRUE(addr_entry(*window) && chan_entry(*window));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(addr_entry(*window))->text(QAccessible::Name),
+            "Module Address (0-65535):");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(chan_entry(*window))->text(QAccessible::Name),
+            "Channel (0-115 dec / 0x00-73H):");
 }
 
 // ---- The transaction through the window ----------------------------------------------------

@@ -73,6 +73,19 @@ QStringList qt_list(const std::vector<std::string>& texts) {
   return out;
 }
 
+// What tells two adapters apart; empty when the system knows nothing of the port.
+QString port_tooltip(const link::PortInfo& port) {
+  QStringList lines;
+  const auto add = [&lines](const char* caption, const std::string& value) {
+    if (!value.empty()) lines << QString::fromUtf8(caption) + QString::fromStdString(value);
+  };
+  add("", port.description);
+  add("Manufacturer: ", port.manufacturer);
+  add("Serial number: ", port.serial_number);
+  add("USB VID:PID: ", link::usb_id_text(port));
+  return lines.join(QLatin1Char('\n'));
+}
+
 // Where each field of the form sits in the parameter grid: its caption at (row, column), its
 // widget right of it across `span` columns.
 struct FieldCell {
@@ -294,19 +307,21 @@ void E32Configurator::_refresh_ports() {
     port_combo->clear();
     return;
   }
-  const std::vector<std::string> names = services_.serial->list_ports();
+  const std::vector<link::PortInfo> ports = services_.serial->list_ports();
   const QString chosen = port_var.get();
   port_combo->clear();
   QStringList quoted;
-  for (const std::string& name : names) {
-    port_combo->addItem(QString::fromStdString(name));
-    quoted << QLatin1Char('\'') + QString::fromStdString(name) + QLatin1Char('\'');
+  for (const link::PortInfo& port : ports) {
+    const QString name = QString::fromStdString(port.device);
+    port_combo->addItem(name);
+    port_combo->setItemData(port_combo->count() - 1, port_tooltip(port), Qt::ToolTipRole);
+    quoted << QLatin1Char('\'') + name + QLatin1Char('\'');
   }
   // A port chosen earlier stays chosen, even when it is no longer listed.
   if (!chosen.isEmpty())
     port_var.set(chosen);
   else
-    port_var.set(names.empty() ? QString() : QString::fromStdString(names.front()));
+    port_var.set(ports.empty() ? QString() : QString::fromStdString(ports.front().device));
   _log(QStringLiteral("Found ports: [") + quoted.join(QStringLiteral(", ")) + QLatin1Char(']'));
 }
 

@@ -117,7 +117,12 @@ class FakeSerialSystem final : public link::SerialSystem {
  public:
   explicit FakeSerialSystem(FakeClock* clock = nullptr) : clock_(clock) {}
   [[nodiscard]] bool available() const override { return is_available; }
-  [[nodiscard]] std::vector<std::string> list_ports() const override { return ports; }
+  [[nodiscard]] std::vector<link::PortInfo> list_ports() const override {
+    if (!infos.empty()) return infos;
+    std::vector<link::PortInfo> out;
+    for (const std::string& name : ports) out.push_back({.device = name});
+    return out;
+  }
   [[nodiscard]] std::unique_ptr<link::SerialPort> open(const link::PortSettings& s) override {
     opened.push_back(s);
     if (open_error) throw link::SerialError(*open_error);
@@ -128,6 +133,7 @@ class FakeSerialSystem final : public link::SerialSystem {
 
   bool is_available = true;
   std::vector<std::string> ports;
+  std::vector<link::PortInfo> infos;  // when set, listed instead of `ports`
   std::optional<std::string> open_error;
   std::vector<link::PortSettings> opened;
   std::shared_ptr<FakePortState> port;  // the last one opened
