@@ -277,15 +277,16 @@ TEST_F(WindowTest, ThePortListHoldsOnlyWhatTheRefreshFound) {
 }
 
 TEST_F(WindowTest, EachPortCarriesWhatTellsItsAdapterApart) {
-  serial->infos = {
-      {.device = "/dev/ttyUSB0",
-       .description = "FT232R USB UART",
-       .manufacturer = "FTDI",
-       .serial_number = "A50285BI",
-       .vendor_id = 0x0403,
-       .product_id = 0x6001},
-      {.device = "/dev/ttyS0"},
-  };
+  link::PortInfo usb;
+  usb.device = "/dev/ttyUSB0";
+  usb.description = "FT232R USB UART";
+  usb.manufacturer = "FTDI";
+  usb.serial_number = "A50285BI";
+  usb.vendor_id = 0x0403;
+  usb.product_id = 0x6001;
+  link::PortInfo builtin;
+  builtin.device = "/dev/ttyS0";  // the system knows nothing more of it
+  serial->infos = {usb, builtin};
   button(*window, "Refresh")->click();
   ASSERT_EQ(window->port_combo->count(), 2);
   EXPECT_EQ(window->port_combo->itemText(0), "/dev/ttyUSB0");

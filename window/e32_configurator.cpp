@@ -1,5 +1,6 @@
 #include "window/e32_configurator.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 #include <exception>
+#include <iostream>
 #include <variant>
 
 #include "protocol/code_tables.hpp"
@@ -119,6 +121,17 @@ std::string startup_notice(bool serial_available) {
   return std::string(
              "Qt Serial Port is required to talk to a module; install it and rebuild:\n    ") +
          kInstallCommand + "\n";
+}
+
+int run_configurator(int argc, char* argv[], Services services) {
+  // Before the toolkit starts, which ends the program when it finds no display.
+  std::cout << startup_notice(services.serial->available()) << std::flush;
+  // The program takes no command line: only the program name reaches Qt.
+  int qt_argc = argc > 0 ? 1 : 0;
+  QApplication app(qt_argc, argv);
+  E32Configurator window(std::move(services));
+  window.show();
+  return QApplication::exec();
 }
 
 E32Configurator::E32Configurator(Services services, QWidget* parent)

@@ -35,6 +35,9 @@ struct Services {
 // The two lines printed at start-up when the program has no serial library; empty otherwise.
 std::string startup_notice(bool serial_available);
 
+// The entry point's work: the notice, the window and the event loop until it closes.
+int run_configurator(int argc, char* argv[], Services services);
+
 class E32Configurator : public QWidget {
   Q_OBJECT
 

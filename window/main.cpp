@@ -1,15 +1,3 @@
-#include <QApplication>
-#include <iostream>
-
 #include "window/e32_configurator.hpp"
 
-int main(int argc, char* argv[]) {
-  // The program takes no command line: only the program name reaches Qt.
-  int qt_argc = argc > 0 ? 1 : 0;
-  QApplication app(qt_argc, argv);
-  e32::Services services;
-  std::cout << e32::startup_notice(services.serial->available()) << std::flush;
-  e32::E32Configurator window(std::move(services));
-  window.show();
-  return app.exec();
-}
+int main(int argc, char* argv[]) { return e32::run_configurator(argc, argv, {}); }

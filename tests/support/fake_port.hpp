@@ -120,7 +120,11 @@ class FakeSerialSystem final : public link::SerialSystem {
   [[nodiscard]] std::vector<link::PortInfo> list_ports() const override {
     if (!infos.empty()) return infos;
     std::vector<link::PortInfo> out;
-    for (const std::string& name : ports) out.push_back({.device = name});
+    for (const std::string& name : ports) {
+      link::PortInfo info;
+      info.device = name;
+      out.push_back(std::move(info));
+    }
     return out;
   }
   [[nodiscard]] std::unique_ptr<link::SerialPort> open(const link::PortSettings& s) override {
