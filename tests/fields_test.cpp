@@ -116,6 +116,65 @@ TEST(GatherFrame, SaveModeChoosesTheHead) {
   EXPECT_EQ(frame_hex(form).substr(0, 2), "C0");
 }
 
+// Every two-valued setting and one text of each table, from the 400 MHz defaults
+// C0 00 00 1A 3C 40: the frame built, and the same text loaded back from it.
+struct ChoiceCase {
+  std::string FormTexts::*field;
+  std::string text;
+  std::string frame;
+};
+
+class EveryChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(EveryChoice, BuildsItsCodeAndLoadsBackAsItself) {
+  FormTexts form = factory_defaults(band400);
+  form.*GetParam().field = GetParam().text;
+  EXPECT_EQ(frame_hex(form), GetParam().frame) << GetParam().text;
+  FormTexts loaded = factory_defaults(band900);
+  const auto gathered = gather_param_frame(form);
+  ASSERT_TRUE(std::holds_alternative<ParamFrame>(gathered));
+  apply_frame_to_form(std::get<ParamFrame>(gathered), loaded);
+  EXPECT_EQ(loaded.*GetParam().field, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EveryChoice,
+    ::testing::Values(ChoiceCase{&FormTexts::save, "Save (0xC0)", "C0 00 00 1A 3C 40"},
+                      ChoiceCase{&FormTexts::save, "No Save (0xC2)", "C2 00 00 1A 3C 40"},
+                      ChoiceCase{&FormTexts::txmode, "Transparent", "C0 00 00 1A 3C 40"},
+                      ChoiceCase{&FormTexts::txmode, "Fixed-point", "C0 00 00 1A 3C C0"},
+                      ChoiceCase{&FormTexts::io, "Push-pull (default)", "C0 00 00 1A 3C 40"},
+                      ChoiceCase{&FormTexts::io, "Open-drain", "C0 00 00 1A 3C 00"},
+                      ChoiceCase{&FormTexts::fec, "Off", "C0 00 00 1A 3C 40"},
+                      ChoiceCase{&FormTexts::fec, "On (default)", "C0 00 00 1A 3C 44"},
+                      ChoiceCase{&FormTexts::baud, "1200", "C0 00 00 02 3C 40"},
+                      ChoiceCase{&FormTexts::baud, "115200", "C0 00 00 3A 3C 40"},
+                      ChoiceCase{&FormTexts::parity, "8O1", "C0 00 00 5A 3C 40"},
+                      ChoiceCase{&FormTexts::parity, "8E1", "C0 00 00 9A 3C 40"},
+                      ChoiceCase{&FormTexts::airrate, "0.3k", "C0 00 00 18 3C 40"},
+                      ChoiceCase{&FormTexts::airrate, "19.2k", "C0 00 00 1D 3C 40"},
+                      ChoiceCase{&FormTexts::power, "17", "C0 00 00 1A 3C 41"},
+                      ChoiceCase{&FormTexts::power, "10", "C0 00 00 1A 3C 43"},
+                      ChoiceCase{&FormTexts::wake, "500", "C0 00 00 1A 3C 48"},
+                      ChoiceCase{&FormTexts::wake, "2000", "C0 00 00 1A 3C 78"}));
+
+TEST(FormFieldTable, OneRowPerFieldInLayoutOrderWithItsCaption) {
+  std::vector<std::string> captions;
+  for (const FormField& field : FORM_FIELDS) captions.emplace_back(field.caption);
+  EXPECT_EQ(captions, (std::vector<std::string>{
+                          "Frequency Band:", "Save Mode:", "Module Address (0-65535):", "Channel:",
+                          "UART Baud Rate:", "Serial Parity:", "Air Rate:", "TX Power (dBm):",
+                          "Transmit Mode:", "IO Drive:", "FEC:", "WOR Wake-up Time (ms):"}));
+  for (const FormField& field : FORM_FIELDS) {
+    EXPECT_EQ(find_field(field.text), &field);
+    // A setting built into the frame by table is also loaded by it, and offers a list.
+    EXPECT_EQ(field.code_of != nullptr, field.text_of != nullptr) << field.caption;
+    if (field.code_of != nullptr) {
+      EXPECT_NE(field.choices, nullptr) << field.caption;
+    }
+  }
+}
+
 // ---- Loading a reply into the form ---------------------------------------------------------
 
 TEST(ApplyFrame, LoadsEveryFieldButTheBand) {

@@ -182,6 +182,19 @@ TEST(Frames, AFieldTooWideCannotSpillIntoItsNeighbours) {
   EXPECT_EQ(pack_option({0, 0, 0, 0, 4}), 0x00);
 }
 
+TEST(Frames, RoundTripNormalisationTouchesOnlyWhatTheFormCannotHold) {
+  const auto normalised = [](Bytes b) {
+    return hex_text(round_trip_normalised(*ParamFrame::from_bytes(b)).bytes());
+  };
+  EXPECT_EQ(normalised({0xC0, 0x01, 0x02, 0x1A, 0x17, 0xFF}), "C0 01 02 1A 17 FF");
+  EXPECT_EQ(normalised({0xC2, 0x01, 0x02, 0x1A, 0x17, 0xFF}), "C2 01 02 1A 17 FF");
+  EXPECT_EQ(normalised({0xC1, 0x00, 0x00, 0x1A, 0x3C, 0x40}), "C2 00 00 1A 3C 40");  // any head
+  EXPECT_EQ(normalised({0x00, 0x00, 0x00, 0x1A, 0x3C, 0x40}), "C2 00 00 1A 3C 40");
+  EXPECT_EQ(normalised({0xC0, 0x00, 0x00, 0xC0, 0x3C, 0x40}), "C0 00 00 00 3C 40");  // parity 3
+  EXPECT_EQ(normalised({0xC0, 0x00, 0x00, 0x1E, 0x3C, 0x40}), "C0 00 00 1D 3C 40");  // air 6
+  EXPECT_EQ(normalised({0xC0, 0x00, 0x00, 0xFF, 0x3C, 0x40}), "C0 00 00 3D 3C 40");  // both
+}
+
 TEST(Frames, ShortRepliesAreNoFrameAndSurplusIsIgnored) {
   EXPECT_FALSE(ParamFrame::from_bytes(Bytes{0xC0, 0, 0, 0x1A, 0x3C}));
   const auto frame = ParamFrame::from_bytes(Bytes{0xC0, 0, 0, 0x1A, 0x3C, 0x40, 0x99});
