@@ -83,7 +83,8 @@ class QtSerialPort final : public SerialPort {
     wait_for_empty_output(
         [&]() -> std::size_t {
           int queued = 0;
-          if (::ioctl(fd, TIOCOUTQ, &queued) != 0) throw SerialError(std::strerror(errno), errno == EIO);
+          if (::ioctl(fd, TIOCOUTQ, &queued) != 0)
+            throw SerialError(std::strerror(errno), errno == EIO);
           return static_cast<std::size_t>(std::max(queued, 0)) +
                  static_cast<std::size_t>(port_.bytesToWrite());
         },

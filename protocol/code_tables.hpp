@@ -38,7 +38,8 @@ inline constexpr std::array<NumberRow, 8> WAKEUP_TABLE{
 
 // The two-valued settings, as tables like the others so that every setting is looked up the
 // same way. Their codes are the bits of the frame; the save mode's code is the HEAD itself.
-inline constexpr std::array<TextRow, 2> SAVE_TABLE{{{"Save (0xC0)", 0xC0}, {"No Save (0xC2)", 0xC2}}};
+inline constexpr std::array<TextRow, 2> SAVE_TABLE{
+    {{"Save (0xC0)", 0xC0}, {"No Save (0xC2)", 0xC2}}};
 inline constexpr std::array<TextRow, 2> TXMODE_TABLE{{{"Transparent", 0}, {"Fixed-point", 1}}};
 inline constexpr std::array<TextRow, 2> IO_TABLE{{{"Push-pull (default)", 1}, {"Open-drain", 0}}};
 inline constexpr std::array<TextRow, 2> FEC_TABLE{{{"On (default)", 1}, {"Off", 0}}};

@@ -79,8 +79,8 @@ constexpr FramePlace not_coded{0, {0, 0}};
 template <const auto& Table>
 constexpr FormField coded(std::string FormTexts::*text, std::string_view caption, int width,
                           FramePlace place, std::string (*factory)(const BandEntry&)) {
-  return {text, caption, width, &choices_of<Table>, &code_of<Table>, &text_of<Table>, place,
-          factory};
+  return {text,  caption, width, &choices_of<Table>, &code_of<Table>, &text_of<Table>,
+          place, factory};
 }
 
 }  // namespace
@@ -89,8 +89,13 @@ constexpr FormField coded(std::string FormTexts::*text, std::string_view caption
 constinit const std::array<FormField, 12> FORM_FIELDS{{
     {&FormTexts::band, "Frequency Band:", 34, &band_choices, nullptr, nullptr, not_coded,
      [](const BandEntry& b) { return std::string(b.label); }},
-    {&FormTexts::save, "Save Mode:", 20, &choices_of<SAVE_TABLE>, &code_of<SAVE_TABLE>,
-     &save_text_of, {HEAD_BYTE, whole_byte},
+    {&FormTexts::save,
+     "Save Mode:",
+     20,
+     &choices_of<SAVE_TABLE>,
+     &code_of<SAVE_TABLE>,
+     &save_text_of,
+     {HEAD_BYTE, whole_byte},
      [](const BandEntry&) { return text_of<SAVE_TABLE>(HEAD_SAVE); }},
     {&FormTexts::addr, "Module Address (0-65535):", 10, nullptr, nullptr, nullptr, not_coded,
      [](const BandEntry&) { return std::string("0"); }},
@@ -98,11 +103,15 @@ constinit const std::array<FormField, 12> FORM_FIELDS{{
      [](const BandEntry& b) { return std::to_string(b.default_chan); }},
     coded<BAUD_TABLE>(&FormTexts::baud, "UART Baud Rate:", 10, {SPED_BYTE, sped_field::baud},
                       [](const BandEntry&) { return std::string("9600"); }),
-    coded<PARITY_TABLE>(&FormTexts::parity, "Serial Parity:", 10,
-                        {SPED_BYTE, sped_field::parity},
+    coded<PARITY_TABLE>(&FormTexts::parity, "Serial Parity:", 10, {SPED_BYTE, sped_field::parity},
                         [](const BandEntry&) { return std::string("8N1"); }),
-    {&FormTexts::airrate, "Air Rate:", 10, &choices_of<AIRRATE_TABLE>, &code_of<AIRRATE_TABLE>,
-     &airrate_text_of, {SPED_BYTE, sped_field::air},
+    {&FormTexts::airrate,
+     "Air Rate:",
+     10,
+     &choices_of<AIRRATE_TABLE>,
+     &code_of<AIRRATE_TABLE>,
+     &airrate_text_of,
+     {SPED_BYTE, sped_field::air},
      [](const BandEntry&) { return std::string("2.4k"); }},
     coded<POWER_TABLE>(&FormTexts::power, "TX Power (dBm):", 10, {OPTION_BYTE, option_field::power},
                        [](const BandEntry&) { return std::string("20"); }),
@@ -111,8 +120,9 @@ constinit const std::array<FormField, 12> FORM_FIELDS{{
                         [](const BandEntry&) { return std::string("Transparent"); }),
     coded<IO_TABLE>(&FormTexts::io, "IO Drive:", 20, {OPTION_BYTE, option_field::io_drive},
                     [](const BandEntry&) { return std::string("Push-pull (default)"); }),
-    coded<FEC_TABLE>(&FormTexts::fec, "FEC:", 16, {OPTION_BYTE, option_field::fec},
-                     [](const BandEntry& b) { return text_of<FEC_TABLE>(b.default_fec_on ? 1 : 0); }),
+    coded<FEC_TABLE>(
+        &FormTexts::fec, "FEC:", 16, {OPTION_BYTE, option_field::fec},
+        [](const BandEntry& b) { return text_of<FEC_TABLE>(b.default_fec_on ? 1 : 0); }),
     coded<WAKEUP_TABLE>(&FormTexts::wake, "WOR Wake-up Time (ms):", 10,
                         {OPTION_BYTE, option_field::wake},
                         [](const BandEntry&) { return std::string("250"); }),

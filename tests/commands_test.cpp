@@ -130,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         Disconnected{"ReadVersion", "Read Version", {"warning"}},
         Disconnected{"Reset", "Reset Module", {"question", "warning"}},
         // The form is validated and the write confirmed before the connection is looked at.
-        Disconnected{
-            "WriteParameters", "Write Parameters", {"question", "warning"}}),
+        Disconnected{"WriteParameters", "Write Parameters", {"question", "warning"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Read Parameters -----------------------------------------------------------------------

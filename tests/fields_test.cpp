@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
-#include "tests/support/forms.hpp"
 #include "protocol/fields.hpp"
+#include "tests/support/forms.hpp"
 
 namespace e32 {
 namespace {

@@ -44,8 +44,7 @@ Finished run_child() {
   std::string flag = kChildFlag;
   std::array<char*, 3> args{self.data(), flag.data(), nullptr};
   pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, self.c_str(), &actions, nullptr, args.data(), env.data());
+  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_fds[1]);
   Finished done;
@@ -75,8 +74,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], e32::testing::kChildFlag) == 0) {
     auto serial = std::make_shared<e32::testing::FakeSerialSystem>();
     serial->is_available = false;
-    return e32::run_configurator(1, argv,
-                                 {serial, std::make_shared<e32::testing::FakeDialogs>()});
+    return e32::run_configurator(1, argv, {serial, std::make_shared<e32::testing::FakeDialogs>()});
   }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -41,9 +41,8 @@ const Bytes kParams{0xC0, 0x00, 0x00, 0x1A, 0x3C, 0x40};
 TEST_F(Transaction, AutoDriveWrapsTheWholeExchangeInTheLines) {
   state->reads.push_back(bytes(kParams));
   const auto result = run(CMD_READ_PARAMS, 6, true);
-  EXPECT_EQ(state->calls,
-            (Calls{"rts 1", "dtr 1", "sleep 50ms", "discard", "write C1 C1 C1", "read 6", "rts 0",
-                   "dtr 0"}));
+  EXPECT_EQ(state->calls, (Calls{"rts 1", "dtr 1", "sleep 50ms", "discard", "write C1 C1 C1",
+                                 "read 6", "rts 0", "dtr 0"}));
   EXPECT_EQ(clock.slept, (std::vector<link::Clock::duration>{50ms}));
   ASSERT_TRUE(result.reply);
   EXPECT_EQ(*result.reply, kParams);
@@ -128,8 +127,8 @@ TEST_F(Transaction, NothingAwaitedWithAutoDriveDrainsBeforeTheLinesDrop) {
 
 TEST(WireTime, TenBitsAByteAt9600BaudRoundedUp) {
   EXPECT_EQ(link::wire_time(0), 0ms);
-  EXPECT_EQ(link::wire_time(3), 4ms);    // 3.125 ms
-  EXPECT_EQ(link::wire_time(6), 7ms);    // 6.25 ms
+  EXPECT_EQ(link::wire_time(3), 4ms);     // 3.125 ms
+  EXPECT_EQ(link::wire_time(6), 7ms);     // 6.25 ms
   EXPECT_EQ(link::wire_time(96), 100ms);  // exactly
 }
 
@@ -163,8 +162,7 @@ TEST_F(Transaction, ARefusedLineIsAWarningAndTheCommandIsStillWritten) {
   state->fail_rts = Failure{"Inappropriate ioctl for device"};
   state->reads.push_back(bytes(kParams));
   const auto result = run(CMD_READ_PARAMS, 6, true);
-  EXPECT_EQ(state->calls,
-            (Calls{"rts 1", "discard", "write C1 C1 C1", "read 6", "rts 0"}))
+  EXPECT_EQ(state->calls, (Calls{"rts 1", "discard", "write C1 C1 C1", "read 6", "rts 0"}))
       << "the settle is skipped with the refused line";
   ASSERT_TRUE(result.reply);
   EXPECT_EQ(log, (Calls{"Warning: could not toggle RTS/DTR: Inappropriate ioctl for device",

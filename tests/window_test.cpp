@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
-#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -42,8 +42,10 @@ TEST_F(WindowTest, OpensWithTitleFixedSizeAndTheFourFramesInOrder) {
   EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
 
   QStringList buttons;
-  for (const QPushButton* b : {button(*window, "Read Parameters"), button(*window, "Write Parameters"),
-                               button(*window, "Read Version"), button(*window, "Reset Module"), button(*window, "Restore Factory Defaults (local form only)")})
+  for (const QPushButton* b :
+       {button(*window, "Read Parameters"), button(*window, "Write Parameters"),
+        button(*window, "Read Version"), button(*window, "Reset Module"),
+        button(*window, "Restore Factory Defaults (local form only)")})
     buttons << b->text();
   EXPECT_EQ(buttons, (QStringList{"Read Parameters", "Write Parameters", "Read Version",
                                   "Reset Module", "Restore Factory Defaults (local form only)"}));
@@ -163,8 +165,8 @@ TEST_F(WindowTest, ALongLineWrapsAtThePaneWidth) {
   EXPECT_EQ(window->log->horizontalScrollBar()->maximum(), 0) << "the line runs off the pane";
   // Wrapped, the one line takes several rows of the pane.
   QApplication::processEvents();
-  const int rows_for_line = window->log->verticalScrollBar()->maximum() +
-                            window->log->verticalScrollBar()->pageStep();
+  const int rows_for_line =
+      window->log->verticalScrollBar()->maximum() + window->log->verticalScrollBar()->pageStep();
   EXPECT_GT(rows_for_line, 1);
 }
 
@@ -327,7 +329,8 @@ TEST_F(WindowTest, EveryValueWidgetIsNamedByItsCaption) {
       EXPECT_EQ(iface->text(QAccessible::Name), label->text());
       EXPECT_EQ(iface->text(QAccessible::Value), edit->text());
     } else if (auto* combo = qobject_cast<QComboBox*>(buddy)) {
-      EXPECT_EQ(iface->text(QAccessible::Value), combo->currentText()) << label->text().toStdString();
+      EXPECT_EQ(iface->text(QAccessible::Value), combo->currentText())
+          << label->text().toStdString();
     }
   }
   // Port and baud of the connection, and the twelve settings of the form.
@@ -364,9 +367,8 @@ TEST_F(WindowTest, TheAutoDriveBoxDecidesWhetherTheLinesMove) {
   rts_dtr_check(*window)->click();
   ASSERT_TRUE(window->rts_dtr_var.get());
   window->_send_command(CMD_READ_VERSION, 4, "READ VERSION");
-  EXPECT_EQ(port().calls,
-            (Lines{"rts 1", "dtr 1", "sleep 50ms", "discard", "write C3 C3 C3", "read 4", "rts 0",
-                   "dtr 0"}));
+  EXPECT_EQ(port().calls, (Lines{"rts 1", "dtr 1", "sleep 50ms", "discard", "write C3 C3 C3",
+                                 "read 4", "rts 0", "dtr 0"}));
 }
 
 TEST_F(WindowTest, SetMode3LinesDoesNothingWithoutAutoDriveOrPort) {

@@ -261,12 +261,12 @@ void E32Configurator::_build_actions_frame(QVBoxLayout* outer) {
   auto* frame = add_frame(outer, "Actions");
   auto* grid = padded_grid(frame);
   int column = 0;
-  for (QPushButton* button :
-       {_button("Read Parameters", &E32Configurator::_read_params),
-        _button("Write Parameters", &E32Configurator::_write_params),
-        _button("Read Version", &E32Configurator::_read_version),
-        _button("Reset Module", &E32Configurator::_reset_module),
-        _button("Restore Factory Defaults (local form only)", &E32Configurator::_restore_defaults)}) {
+  for (QPushButton* button : {_button("Read Parameters", &E32Configurator::_read_params),
+                              _button("Write Parameters", &E32Configurator::_write_params),
+                              _button("Read Version", &E32Configurator::_read_version),
+                              _button("Reset Module", &E32Configurator::_reset_module),
+                              _button("Restore Factory Defaults (local form only)",
+                                      &E32Configurator::_restore_defaults)}) {
     grid->addWidget(button, 0, column++);
   }
   grid->setColumnStretch(column, 1);
