@@ -52,6 +52,7 @@ std::string save_text_of(int head) {
 
 std::vector<std::string> band_choices() {
   std::vector<std::string> out;
+  out.reserve(BAND_TABLE.size());
   for (const auto& band : BAND_TABLE) out.emplace_back(band.label);
   return out;
 }

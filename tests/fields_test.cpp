@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <variant>
@@ -159,8 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{&FormTexts::wake, "2000", "C0 00 00 1A 3C 78"}));
 
 TEST(FormFieldTable, OneRowPerFieldInLayoutOrderWithItsCaption) {
-  std::vector<std::string> captions;
-  for (const FormField& field : FORM_FIELDS) captions.emplace_back(field.caption);
+  std::vector<std::string> captions(FORM_FIELDS.size());
+  std::transform(FORM_FIELDS.begin(), FORM_FIELDS.end(), captions.begin(),
+                 [](const FormField& field) { return std::string(field.caption); });
   EXPECT_EQ(captions, (std::vector<std::string>{
                           "Frequency Band:", "Save Mode:", "Module Address (0-65535):", "Channel:",
                           "UART Baud Rate:", "Serial Parity:", "Air Rate:", "TX Power (dBm):",

@@ -38,6 +38,7 @@ Finished run_child() {
   }
   env_texts.emplace_back("QT_QPA_PLATFORM=no-such-platform");
   std::vector<char*> env;
+  env.reserve(env_texts.size() + 1);
   for (std::string& text : env_texts) env.push_back(text.data());
   env.push_back(nullptr);
   std::string self = "/proc/self/exe";

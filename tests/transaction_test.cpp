@@ -143,12 +143,13 @@ TEST(EmptyOutputWait, ReturnsOnceTheQueueIsEmpty) {
 TEST(EmptyOutputWait, AStalledQueueFailsAtTheLimitInsteadOfHanging) {
   FakeClock clock;
   const auto start = clock.now();
+  std::string error = "no error";
   try {
     link::wait_for_empty_output([] { return std::size_t{6}; }, 1507ms, clock);
-    FAIL() << "a queue that never empties must fail";
   } catch (const link::SerialError& e) {
-    EXPECT_STREQ(e.what(), "The adapter did not send the data within 1507 ms");
+    error = e.what();
   }
+  EXPECT_EQ(error, "The adapter did not send the data within 1507 ms");
   EXPECT_GE(clock.now() - start, 1507ms);
   EXPECT_LT(clock.now() - start, 1510ms);
 }

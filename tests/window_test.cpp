@@ -155,6 +155,7 @@ TEST_F(WindowTest, TheLogKeepsEveryLineAndStaysScrolledToItsEnd) {
 TEST_F(WindowTest, ALongLineWrapsAtThePaneWidth) {
   // 32 ports, as on a machine with many ttyS devices: some 450 characters in one line.
   std::vector<std::string> ports;
+  ports.reserve(32);
   for (int i = 0; i < 32; ++i) ports.push_back("/dev/ttyS" + std::to_string(i));
   make_window(ports);
   window->show();
