@@ -12,13 +12,13 @@
 #include "protocol/frames.hpp"
 #include "window/dialogs.hpp"
 #include "window/form_model.hpp"
+#include "window/log_view.hpp"
 #include "window/text_var.hpp"
 
 class QComboBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QGridLayout;
 class QVBoxLayout;
@@ -112,7 +112,7 @@ class E32Configurator : public QWidget {
   QPushButton* reset_btn = nullptr;
   QPushButton* defaults_btn = nullptr;
 
-  QPlainTextEdit* log = nullptr;
+  LogView* log = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
