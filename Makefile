@@ -55,6 +55,7 @@ static-checks: build fuzz-build
 bench: build
 	./$(BUILD)/tests/bench/bench_transaction
 	./$(BUILD)/tests/bench/bench_startup
+	./$(BUILD)/tests/bench/bench_log
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -12,9 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTime>
 #include <QVBoxLayout>
 #include <exception>
@@ -276,23 +274,16 @@ void E32Configurator::_build_log_frame(QVBoxLayout* outer) {
   auto* frame = add_frame(outer, "Log", 1);
   auto* box = new QVBoxLayout(frame);
   box->setContentsMargins(kPadY, kPadY, kPadY, kPadY);
-  log = new QPlainTextEdit;
+  log = new LogView;
   log->setFont(log_font());
-  log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // Long lines (a long port list) wrap, so every line reads without scrolling sideways.
-  log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   log->setMinimumHeight(log->fontMetrics().lineSpacing() * 18 + 2 * log->frameWidth() +
-                        static_cast<int>(2 * log->document()->documentMargin()));
-  log->setReadOnly(true);
+                        2 * LogView::kMargin);
   box->addWidget(log);
 }
 
 void E32Configurator::_log(const QString& msg) {
-  log->appendPlainText(QLatin1Char('[') +
-                       QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
-                       QStringLiteral("] ") + msg);
-  QScrollBar* bar = log->verticalScrollBar();
-  bar->setValue(bar->maximum());
+  log->append(QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
+              QStringLiteral("] ") + msg);
 }
 
 link::LogFn E32Configurator::_log_fn() {

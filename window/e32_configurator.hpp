@@ -12,13 +12,13 @@
 #include "protocol/fields.hpp"
 #include "protocol/frames.hpp"
 #include "window/dialogs.hpp"
+#include "window/log_view.hpp"
 #include "window/text_var.hpp"
 
 class QComboBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QGridLayout;
 class QVBoxLayout;
@@ -103,7 +103,7 @@ class E32Configurator : public QWidget {
   TextVar chan_label_var;
   TextVar freq_label_var;
 
-  QPlainTextEdit* log = nullptr;
+  LogView* log = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
