@@ -47,6 +47,11 @@ void PtyModule::set_byte_gap(std::chrono::microseconds gap) {
   byte_gap_ = gap;
 }
 
+void PtyModule::set_take_delay(std::chrono::microseconds delay) {
+  std::lock_guard lock(mutex_);
+  take_delay_ = delay;
+}
+
 void PtyModule::inject(const Bytes& bytes) {
   std::lock_guard lock(mutex_);
   if (master_ >= 0) (void)::write(master_, bytes.data(), bytes.size());
@@ -69,6 +74,11 @@ Bytes PtyModule::received() const {
 Bytes PtyModule::params() const {
   std::lock_guard lock(mutex_);
   return params_;
+}
+
+std::vector<PtyModule::clock::time_point> PtyModule::received_at() const {
+  std::lock_guard lock(mutex_);
+  return received_at_;
 }
 
 PtyModule::clock::time_point PtyModule::last_reply_byte_at() const {
@@ -118,11 +128,19 @@ void PtyModule::run() {
   while (!stop_) {
     pollfd p{master_, POLLIN, 0};
     if (::poll(&p, 1, 5) <= 0 || (p.revents & POLLIN) == 0) continue;
+    std::chrono::microseconds take_delay{0};
+    {
+      std::lock_guard lock(mutex_);
+      take_delay = take_delay_;
+    }
+    if (take_delay.count() > 0) std::this_thread::sleep_for(take_delay);
+    const auto taken_at = clock::now();
     const ssize_t n = ::read(master_, buf, sizeof buf);
     if (n <= 0) continue;
     {
       std::lock_guard lock(mutex_);
       received_.insert(received_.end(), buf, buf + n);
+      received_at_.insert(received_at_.end(), static_cast<std::size_t>(n), taken_at);
       pending_.insert(pending_.end(), buf, buf + n);
     }
     // Cut complete frames off the front: three-byte commands and six-byte parameter writes.

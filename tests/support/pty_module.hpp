@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "protocol/frames.hpp"
 
@@ -44,6 +45,8 @@ class PtyModule {
   // Replaces the module's own behaviour for the frames it returns an answer for.
   void set_responder(Responder responder);
   void set_byte_gap(std::chrono::microseconds gap);
+  // A slow line: bytes are taken this long after they became readable.
+  void set_take_delay(std::chrono::microseconds delay);
 
   // Bytes placed in the program's input without being asked for.
   void inject(const Bytes& bytes);
@@ -51,6 +54,9 @@ class PtyModule {
   void vanish();
 
   [[nodiscard]] Bytes received() const;
+  // When each byte of received() was taken: stamped just before the read that took it, so
+  // never after that read, and for the first byte of a read never before it was there.
+  [[nodiscard]] std::vector<clock::time_point> received_at() const;
   [[nodiscard]] Bytes params() const;
   [[nodiscard]] int frames_handled() const { return frames_handled_.load(); }
   [[nodiscard]] clock::time_point last_reply_byte_at() const;
@@ -74,6 +80,8 @@ class PtyModule {
   mutable std::mutex mutex_;
   mutable std::condition_variable handled_;
   Bytes received_;
+  std::vector<clock::time_point> received_at_;
+  std::chrono::microseconds take_delay_{0};
   Bytes pending_;
   Bytes params_{0xC0, 0x00, 0x00, 0x1A, 0x17, 0x44};
   Responder responder_;
