@@ -52,16 +52,16 @@ struct Change {
 // One command through its button.
 struct Command {
   const char* name;
-  QPushButton* E32Configurator::*button;
+  const char* button_text;
   std::size_t frame_len;
   std::size_t reply_len;  // 0: no reply is awaited and the frame is drained
 };
 
 const Command kCommands[] = {
-    {"ReadParams", &E32Configurator::read_params_btn, 3, 6},
-    {"ReadVersion", &E32Configurator::read_version_btn, 3, 4},
-    {"WriteParams", &E32Configurator::write_params_btn, 6, 0},
-    {"Reset", &E32Configurator::reset_btn, 3, 0},
+    {"ReadParams", "Read Parameters", 3, 6},
+    {"ReadVersion", "Read Version", 3, 4},
+    {"WriteParams", "Write Parameters", 6, 0},
+    {"Reset", "Reset Module", 3, 0},
 };
 
 class ModemLinesTest : public PtyWindowTest {
@@ -73,11 +73,11 @@ class ModemLinesTest : public PtyWindowTest {
   }
 
   void auto_drive_on() {
-    window->rts_dtr_check->click();
+    rts_dtr_check(*window)->click();
     ASSERT_TRUE(window->rts_dtr_var.get());
   }
 
-  void click(const Command& c) { (window.get()->*c.button)->click(); }
+  void click(const Command& c) { button(*window, c.button_text)->click(); }
 
   [[nodiscard]] std::vector<Change> changes(int line) const {
     std::vector<e32_shim_change> all(64);
@@ -176,7 +176,7 @@ TEST_F(ModemLinesTest, WithoutAutoDriveNoModemControlRequestIsMade) {
   window->connect_btn->click();
   ASSERT_TRUE(window->ser);
   auto_drive_on();
-  window->read_version_btn->click();
+  button(*window, "Read Version")->click();
   EXPECT_GT(shim.requests(), 0U);
 }
 
@@ -234,7 +234,7 @@ TEST_F(ModemLinesTest, TheDeviceVanishingMidReplyStillAsksForTheRelease) {
     return std::optional<PtyModule::Answer>(a);
   });
   auto_drive_on();
-  window->read_params_btn->click();
+  button(*window, "Read Parameters")->click();
   EXPECT_FALSE(window->ser);
   // Once gone, the device refuses every request; the first refusal may end the release.
   std::size_t release_requests = 0;
