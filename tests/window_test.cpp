@@ -163,11 +163,10 @@ TEST_F(WindowTest, ALongLineWrapsAtThePaneWidth) {
   ASSERT_GT(line.size(), 400U);
   EXPECT_EQ(line.substr(0, 26), "Found ports: ['/dev/ttyS0'");
   EXPECT_EQ(window->log->horizontalScrollBar()->maximum(), 0) << "the line runs off the pane";
-  // Wrapped, the one line takes several rows of the pane.
-  QApplication::processEvents();
-  const int rows_for_line =
-      window->log->verticalScrollBar()->maximum() + window->log->verticalScrollBar()->pageStep();
-  EXPECT_GT(rows_for_line, 1);
+  // Wrapped, the one line takes several rows, all inside the pane.
+  const QRect shown = window->log->lineRect(0);
+  EXPECT_GT(shown.height(), 2 * window->log->fontMetrics().lineSpacing());
+  EXPECT_LE(shown.right(), window->log->viewport()->width());
 }
 
 TEST_F(WindowTest, TypingIntoTheLogChangesNothing) {
