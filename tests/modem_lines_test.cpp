@@ -37,9 +37,12 @@ struct Shim {
       find<e32_shim_fail_next_write_fn>(E32_SHIM_FAIL_NEXT_WRITE);
   e32_shim_failed_write_at_fn failed_write_at =
       find<e32_shim_failed_write_at_fn>(E32_SHIM_FAILED_WRITE_AT);
+  e32_shim_output_flushed_at_fn output_flushed_at =
+      find<e32_shim_output_flushed_at_fn>(E32_SHIM_OUTPUT_FLUSHED_AT);
 
   [[nodiscard]] bool loaded() const {
-    return reset && requests && changes && reads && fail_next_write && failed_write_at;
+    return reset && requests && changes && reads && fail_next_write && failed_write_at &&
+           output_flushed_at;
   }
 };
 
@@ -200,8 +203,12 @@ TEST_P(ModemLinesWriteFailureTest, TheLinesAreReleasedAfterTheFailedWrite) {
     if (!window->ser) connect_port();
     shim.reset();
     mark_log();
+    const std::size_t received_before = module.received().size();
     shim.fail_next_write(f.error);
     click(c);
+    // Nothing of the failed frame may go out later from the event loop, outside Mode 3.
+    QTest::qWait(200);
+    EXPECT_EQ(module.received().size(), received_before) << "the failed frame still went out";
     const std::int64_t failed_ns = shim.failed_write_at();
     ASSERT_GE(failed_ns, 0) << "the write never came";
     const auto log = new_log();
@@ -226,6 +233,30 @@ INSTANTIATE_TEST_SUITE_P(Errors, ModemLinesWriteFailureTest,
                          ::testing::Values(WriteFailure{"Eio", EIO, true},
                                            WriteFailure{"Enospc", ENOSPC, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An adapter that stops sending must not hold the window for good: the drain gives up after
+// the write wait plus the frame's time on the wire, and the frame is thrown away before the
+// lines drop. (A pseudo-terminal cannot take back bytes its other side already holds, so the
+// emulator may still see them; a serial driver's queue is emptied.)
+TEST_F(ModemLinesTest, AStalledAdapterEndsTheDrainWithAnErrorAndSendsNothingLater) {
+  module.set_take_delay(2500ms);
+  auto_drive_on();
+  click(kCommands[3]);  // reset: nothing awaited, so the frame is drained
+  EXPECT_EQ(new_log(),
+            (std::vector<std::string>{
+                "TX [RESET]: C4 C4 C4",
+                "ERROR during RESET: The adapter did not send the data within 1504 ms"}));
+  EXPECT_TRUE(window->ser) << "a stalled adapter is not a vanished one";
+  const std::int64_t flushed_ns = shim.output_flushed_at();
+  ASSERT_GE(flushed_ns, 0) << "the unsent frame was left queued";
+  for (const int line : {E32_SHIM_RTS, E32_SHIM_DTR}) {
+    SCOPED_TRACE(line_name(line));
+    const auto seen = changes(line);
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_FALSE(seen[1].asserted);
+    EXPECT_GE(seen[1].at, at(flushed_ns)) << "released before the output was thrown away";
+  }
+}
 
 TEST_F(ModemLinesTest, TheDeviceVanishingMidReplyStillAsksForTheRelease) {
   module.set_responder([](const Bytes&) {

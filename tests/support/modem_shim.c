@@ -39,6 +39,7 @@ static size_t read_count;
 static size_t request_count;
 static int fail_write_errno;
 static int64_t failed_write_at = -1;
+static int64_t output_flushed_at = -1;
 
 static int64_t now_ns(void) {
   struct timespec t;
@@ -148,6 +149,7 @@ static void forget_unsent(int fd, int queue) {
   if (index < 0 || (queue != TCOFLUSH && queue != TCIOFLUSH)) return;
   pthread_mutex_lock(&mutex);
   written[index] = taken[index];
+  output_flushed_at = now_ns();
   pthread_mutex_unlock(&mutex);
 }
 
@@ -254,7 +256,15 @@ EXPORT void e32_shim_reset(void) {
   change_count = read_count = request_count = 0;
   fail_write_errno = 0;
   failed_write_at = -1;
+  output_flushed_at = -1;
   pthread_mutex_unlock(&mutex);
+}
+
+EXPORT int64_t e32_shim_output_flushed_at(void) {
+  pthread_mutex_lock(&mutex);
+  const int64_t at = output_flushed_at;
+  pthread_mutex_unlock(&mutex);
+  return at;
 }
 
 EXPORT size_t e32_shim_requests(void) {

@@ -45,6 +45,9 @@ typedef int64_t (*e32_shim_failed_write_at_fn)(void);
 #define E32_SHIM_READS "e32_shim_reads"
 #define E32_SHIM_FAIL_NEXT_WRITE "e32_shim_fail_next_write"
 #define E32_SHIM_FAILED_WRITE_AT "e32_shim_failed_write_at"
+/* When the program last threw away its output on a pseudo-terminal, or -1. */
+typedef int64_t (*e32_shim_output_flushed_at_fn)(void);
+#define E32_SHIM_OUTPUT_FLUSHED_AT "e32_shim_output_flushed_at"
 
 #ifdef __cplusplus
 }
