@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* kTitle = "Tervanix Lora-RS485 Converter Configurator";
 constexpr const char* kIconFile = "Tervanix-logo.ico";
+constexpr const char* kBuiltInIcon = ":/e32/Tervanix-logo.ico";
 constexpr int kWidth = 760;
 constexpr int kHeight = 720;
 constexpr auto kReadTimeout = std::chrono::milliseconds(1500);
@@ -124,9 +125,10 @@ std::string startup_notice(bool serial_available) {
 E32Configurator::E32Configurator(Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
   setWindowTitle(QString::fromUtf8(kTitle));
-  // Read at every start from the working directory; without it the window has no icon.
-  if (QFileInfo(kIconFile).isFile() && QImageReader(kIconFile).canRead())
-    setWindowIcon(QIcon(kIconFile));
+  // Read at every start from the working directory; where it is missing or cannot be decoded (a
+  // desktop launcher starts the program in the user's home), the copy built in stands in.
+  const bool readable = QFileInfo(kIconFile).isFile() && !QImageReader(kIconFile).read().isNull();
+  setWindowIcon(QIcon(QString::fromUtf8(readable ? kIconFile : kBuiltInIcon)));
   setFixedSize(kWidth, kHeight);
   _build_ui();
   _fit_to_layout();
