@@ -1,6 +1,7 @@
 # make run  — install what is missing, build, open the configurator
 # make test — install what is missing, build, run every test, also under the sanitizers, a short
 #             fuzzing run and the static checks
+# make package — the Debian packages, into $(BUILD)/
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -14,7 +15,8 @@ export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build run test unit-tests sanitizer-tests fuzz-build fuzz-smoke fuzz static-checks bench clean
+.PHONY: deps build run test unit-tests sanitizer-tests fuzz-build fuzz-smoke fuzz static-checks \
+        package bench clean
 
 deps:
 	@./tools/install-deps
@@ -51,6 +53,9 @@ fuzz: fuzz-build
 
 static-checks: build fuzz-build
 	./tools/static-checks $(BUILD) $(FUZZ_BUILD)
+
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	./$(BUILD)/tests/bench/bench_transaction
