@@ -1,6 +1,6 @@
 # make run  — install what is missing, build, open the configurator
 # make test — install what is missing, build, run every test, also under the sanitizers, a short
-#             fuzzing run and the static checks
+#             fuzzing run, the static checks and the checks on the Debian packages
 # make package — the Debian packages, into $(BUILD)/
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -16,7 +16,7 @@ export LSAN_OPTIONS := suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 
 .PHONY: deps build run test unit-tests sanitizer-tests fuzz-build fuzz-smoke fuzz static-checks \
-        package bench clean
+        package package-checks bench clean
 
 deps:
 	@./tools/install-deps
@@ -29,7 +29,7 @@ build: deps
 run: build
 	env -u QT_QPA_PLATFORM ./$(BUILD)/window/e32-configurator
 
-test: unit-tests sanitizer-tests fuzz-smoke static-checks
+test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks
 
 unit-tests: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -56,6 +56,9 @@ static-checks: build fuzz-build
 
 package: build
 	cmake --build $(BUILD) --target package
+
+package-checks: package
+	./tools/package-checks $(BUILD)
 
 bench: build
 	./$(BUILD)/tests/bench/bench_transaction
