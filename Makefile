@@ -1,6 +1,7 @@
 # make run  — install what is missing, build, open the configurator
 # make test — install what is missing, build, run every test, also under the sanitizers, a short
-#             fuzzing run and the static checks
+#             fuzzing run, the static checks and the checks on the Debian packages
+# make package — the Debian packages, into $(BUILD)/
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -14,7 +15,8 @@ export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build run test unit-tests sanitizer-tests fuzz-build fuzz-smoke fuzz static-checks bench clean
+.PHONY: deps build run test unit-tests sanitizer-tests fuzz-build fuzz-smoke fuzz static-checks \
+        package package-checks bench clean
 
 deps:
 	@./tools/install-deps
@@ -27,7 +29,7 @@ build: deps
 run: build
 	env -u QT_QPA_PLATFORM ./$(BUILD)/window/e32-configurator
 
-test: unit-tests sanitizer-tests fuzz-smoke static-checks
+test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks
 
 unit-tests: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -51,6 +53,12 @@ fuzz: fuzz-build
 
 static-checks: build fuzz-build
 	./tools/static-checks $(BUILD) $(FUZZ_BUILD)
+
+package: build
+	cmake --build $(BUILD) --target package
+
+package-checks: package
+	./tools/package-checks $(BUILD)
 
 bench: build
 	./$(BUILD)/tests/bench/bench_transaction

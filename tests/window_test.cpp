@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "tests/support/window_fixture.hpp"
 
@@ -443,7 +446,8 @@ TEST_F(WindowTest, ClosingAfterTheDeviceVanishedStillCloses) {
 namespace e32::testing {
 namespace {
 
-// The icon is read from the working directory at every start, and is optional.
+// The icon is read from the working directory at every start; where that file is missing or
+// cannot be decoded, the copy built into the program stands in.
 class WindowIcon : public WindowTest {
  protected:
   void SetUp() override {
@@ -452,26 +456,56 @@ class WindowIcon : public WindowTest {
     QDir::setCurrent(dir.path());
   }
   void TearDown() override { QDir::setCurrent(previous); }
-  bool opens_with_icon() {
+  QImage opens_with_icon() {
     make_window({"/dev/ttyUSB0"});
     EXPECT_EQ(log_messages(*window).size(), 1U) << "no error about the icon";
-    return !window->windowIcon().isNull();
+    return window->windowIcon().pixmap(QSize(32, 32)).toImage();
   }
+  static constexpr const char* kFile = "Tervanix-logo.ico";
   QTemporaryDir dir;
   QString previous;
 };
 
-TEST_F(WindowIcon, MissingCorruptAndPresent) {
-  EXPECT_FALSE(opens_with_icon());
-  {
-    QFile bad("Tervanix-logo.ico");
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not an icon at all");
+TEST_F(WindowIcon, BuiltInCopyWhenTheFileIsMissingOrUndecodable) {
+  const QImage built_in = QIcon(":/e32/Tervanix-logo.ico").pixmap(QSize(32, 32)).toImage();
+  ASSERT_FALSE(built_in.isNull()) << "the program carries its icon";
+  QFile real(E32_ICON_FILE);
+  ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+  const QByteArray ico = real.readAll();
+
+  const struct {
+    const char* name;
+    std::optional<QByteArray> contents;
+  } cases[] = {
+      {"missing", std::nullopt},
+      {"empty", QByteArray()},
+      {"not an icon", "not an icon at all"},
+      {"an icon header with its images cut off", ico.left(200)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(kFile);
+    if (c.contents) {
+      QFile file(kFile);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(*c.contents);
+    }
+    EXPECT_TRUE(opens_with_icon() == built_in);
   }
-  EXPECT_FALSE(opens_with_icon());
-  QFile::remove("Tervanix-logo.ico");
-  ASSERT_TRUE(QFile::copy(E32_ICON_FILE, "Tervanix-logo.ico"));
-  EXPECT_TRUE(opens_with_icon());
+}
+
+TEST_F(WindowIcon, FileInTheWorkingDirectoryComesFirst) {
+  // An icon of its own colour, told apart from the built-in one.
+  QImage red(32, 32, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(kFile, "ico"));
+  const QImage shown = opens_with_icon();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.pixelColor(16, 16), QColor(Qt::red));
+
+  QFile::remove(kFile);
+  ASSERT_TRUE(QFile::copy(E32_ICON_FILE, kFile));
+  EXPECT_FALSE(opens_with_icon().isNull());
 }
 
 }  // namespace

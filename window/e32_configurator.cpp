@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* kTitle = "Tervanix Lora-RS485 Converter Configurator";
 constexpr const char* kIconFile = "Tervanix-logo.ico";
+constexpr const char* kBuiltInIcon = ":/e32/Tervanix-logo.ico";
 constexpr int kWidth = 760;
 constexpr int kHeight = 720;
 constexpr auto kReadTimeout = std::chrono::milliseconds(1500);
@@ -127,6 +128,8 @@ int run_configurator(int argc, char* argv[], Services services) {
   // The program takes no command line: only the program name reaches Qt.
   int qt_argc = argc > 0 ? 1 : 0;
   QApplication app(qt_argc, argv);
+  // Desktop shells match the window to its desktop entry, and so to its icon, by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(E32_APP_ID));
   E32Configurator window(std::move(services));
   window.show();
   return QApplication::exec();
@@ -135,9 +138,10 @@ int run_configurator(int argc, char* argv[], Services services) {
 E32Configurator::E32Configurator(Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
   setWindowTitle(QString::fromUtf8(kTitle));
-  // Read at every start from the working directory; without it the window has no icon.
-  if (QFileInfo(kIconFile).isFile() && QImageReader(kIconFile).canRead())
-    setWindowIcon(QIcon(kIconFile));
+  // Read at every start from the working directory; where it is missing or cannot be decoded (a
+  // desktop launcher starts the program in the user's home), the copy built in stands in.
+  const bool readable = QFileInfo(kIconFile).isFile() && !QImageReader(kIconFile).read().isNull();
+  setWindowIcon(QIcon(QString::fromUtf8(readable ? kIconFile : kBuiltInIcon)));
   setFixedSize(kWidth, kHeight);
   _build_ui();
   _fit_to_layout();
