@@ -44,13 +44,24 @@ void wait_for_empty_output(const std::function<std::size_t()>& pending,
 void set_mode3_lines(SerialPort* port, bool auto_drive, bool active, const LogFn& log,
                      Clock& clock) {
   if (!auto_drive || port == nullptr) return;
-  try {
-    port->set_rts(active);
-    port->set_dtr(active);
-    if (active) clock.sleep(MODE3_SETTLE);
-  } catch (const std::exception& e) {
-    log(std::string("Warning: could not toggle RTS/DTR: ") + e.what());
+  std::optional<std::string> refused;
+  const auto set = [&](void (SerialPort::*line)(bool)) {
+    try {
+      (port->*line)(active);
+      return true;
+    } catch (const std::exception& e) {
+      if (!refused) refused = e.what();
+      return false;
+    }
+  };
+  // Asserting stops at the first refusal, as Mode 3 cannot be reached; releasing goes on to
+  // DTR, so that a refused RTS does not leave M1 high after the command.
+  if (set(&SerialPort::set_rts) || !active) set(&SerialPort::set_dtr);
+  if (refused) {
+    log("Warning: could not toggle RTS/DTR: " + *refused);
+    return;
   }
+  if (active) clock.sleep(MODE3_SETTLE);
 }
 
 Mode3Lines::~Mode3Lines() {

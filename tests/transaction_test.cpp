@@ -163,12 +163,22 @@ TEST_F(Transaction, ARefusedLineIsAWarningAndTheCommandIsStillWritten) {
   state->fail_rts = Failure{"Inappropriate ioctl for device"};
   state->reads.push_back(bytes(kParams));
   const auto result = run(CMD_READ_PARAMS, 6, true);
-  EXPECT_EQ(state->calls, (Calls{"rts 1", "discard", "write C1 C1 C1", "read 6", "rts 0"}))
-      << "the settle is skipped with the refused line";
+  EXPECT_EQ(state->calls, (Calls{"rts 1", "discard", "write C1 C1 C1", "read 6", "rts 0", "dtr 0"}))
+      << "the settle is skipped with the refused line, and the release still tries DTR";
   ASSERT_TRUE(result.reply);
   EXPECT_EQ(log, (Calls{"Warning: could not toggle RTS/DTR: Inappropriate ioctl for device",
                         "TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 00 00 1A 3C 40",
                         "Warning: could not toggle RTS/DTR: Inappropriate ioctl for device"}));
+}
+
+TEST_F(Transaction, ARefusedReleaseOfRtsStillReleasesDtr) {
+  link::set_mode3_lines(
+      &port, true, true, [this](const std::string& l) { log.push_back(l); }, clock);
+  state->fail_rts = Failure{"Input/output error"};
+  link::set_mode3_lines(
+      &port, true, false, [this](const std::string& l) { log.push_back(l); }, clock);
+  EXPECT_EQ(state->calls, (Calls{"rts 1", "dtr 1", "sleep 50ms", "rts 0", "dtr 0"}));
+  EXPECT_EQ(log, (Calls{"Warning: could not toggle RTS/DTR: Input/output error"}));
 }
 
 struct FailingStep {
