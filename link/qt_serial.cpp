@@ -83,7 +83,8 @@ class QtSerialPort final : public SerialPort {
     wait_for_empty_output(
         [&]() -> std::size_t {
           int queued = 0;
-          if (::ioctl(fd, TIOCOUTQ, &queued) != 0) throw SerialError(std::strerror(errno), errno == EIO);
+          if (::ioctl(fd, TIOCOUTQ, &queued) != 0)
+            throw SerialError(std::strerror(errno), errno == EIO);
           return static_cast<std::size_t>(std::max(queued, 0)) +
                  static_cast<std::size_t>(port_.bytesToWrite());
         },
@@ -114,6 +115,15 @@ class QtSerialPort final : public SerialPort {
     if (got < 0) fail();
     out.resize(static_cast<std::size_t>(got));
     return out;
+  }
+
+  bool input_line(InputLine line) override {
+    Busy busy(*this);
+    port_.clearError();
+    const QSerialPort::PinoutSignals signals_now = port_.pinoutSignals();
+    if (port_.error() != QSerialPort::NoError) fail();
+    return signals_now.testFlag(line == InputLine::cts ? QSerialPort::ClearToSendSignal
+                                                       : QSerialPort::DataSetReadySignal);
   }
 
   void on_device_gone(std::function<void(const std::string&)> handler) override {

@@ -1,5 +1,6 @@
-// A pseudo-terminal pair with a small module emulator on the master side; the program under
-// test opens the slave side through the real serial library.
+// A pseudo-terminal pair with the module emulator on the master side; the program under test
+// opens the slave side through the real serial library. Tests may script answers of their own;
+// every other frame is answered by the emulator's module.
 #pragma once
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "emulator/module.hpp"
 #include "protocol/frames.hpp"
 
 namespace e32::testing {
@@ -34,7 +36,9 @@ class PtyModule {
   };
   using Responder = std::function<std::optional<Answer>(const Bytes& frame)>;
 
+  // A module holding C0 00 00 1A 17 44, of the 400 MHz band.
   PtyModule();
+  explicit PtyModule(emulator::Module module);
   ~PtyModule();
   PtyModule(const PtyModule&) = delete;
   PtyModule& operator=(const PtyModule&) = delete;
@@ -75,7 +79,7 @@ class PtyModule {
   mutable std::condition_variable handled_;
   Bytes received_;
   Bytes pending_;
-  Bytes params_{0xC0, 0x00, 0x00, 0x1A, 0x17, 0x44};
+  emulator::Module module_;
   Responder responder_;
   std::chrono::microseconds byte_gap_{0};
   clock::time_point last_reply_byte_at_{};
