@@ -153,7 +153,8 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
       continue;
     }
     // Over the profile's value of the same key.
-    std::erase_if(plan.settings, [&](const auto& s) { return s.first == field; });
+    const ProfileField* target = field;
+    std::erase_if(plan.settings, [target](const auto& s) { return s.first == target; });
     plan.settings.emplace_back(field, std::get<ProfileValue>(value));
   }
   if (!errors.empty()) return errors;
@@ -245,7 +246,7 @@ int module_command(link::SerialSystem& serial, Request r) {
 }  // namespace
 }  // namespace e32::cli
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("e32ctl"));
   QCoreApplication::setApplicationVersion(QStringLiteral(E32_VERSION));
@@ -271,4 +272,7 @@ int main(int argc, char** argv) {
       return module_command(*serial, request);
     }
   }
+} catch (const std::exception& e) {
+  std::fprintf(stderr, "e32ctl: internal error: %s\n", e.what());
+  return 1;
 }

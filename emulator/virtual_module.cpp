@@ -21,7 +21,7 @@ std::runtime_error system_error(const std::string& what) {
 }  // namespace
 
 VirtualModule::VirtualModule(Module module, std::string link)
-    : module_(std::move(module)), link_(std::move(link)) {
+    : module_(module), link_(std::move(link)) {
   char name[256] = {};
   if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
     throw system_error("cannot open a pseudo-terminal");

@@ -255,10 +255,12 @@ TEST_P(FaultyModule, ExitsOneAndNamesTheTrouble) {
   const Outcome r = e32ctl(args);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find(GetParam().error), std::string::npos) << r.err;
-  if (GetParam().args.front() != "write")
+  if (GetParam().args.front() != "write") {
     EXPECT_EQ(r.out, "") << "nothing is loaded from a reply that cannot be used";
-  if (GetParam().args.front() == "read")
+  }
+  if (GetParam().args.front() == "read") {
     EXPECT_EQ(hex_text(module.received()), "C1 C1 C1") << "no further command after a bad reply";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
