@@ -117,6 +117,15 @@ class QtSerialPort final : public SerialPort {
     return out;
   }
 
+  bool input_line(InputLine line) override {
+    Busy busy(*this);
+    port_.clearError();
+    const QSerialPort::PinoutSignals signals_now = port_.pinoutSignals();
+    if (port_.error() != QSerialPort::NoError) fail();
+    return signals_now.testFlag(line == InputLine::cts ? QSerialPort::ClearToSendSignal
+                                                       : QSerialPort::DataSetReadySignal);
+  }
+
   void on_device_gone(std::function<void(const std::string&)> handler) override {
     gone_handler_ = std::move(handler);
   }

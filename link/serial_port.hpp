@@ -42,6 +42,9 @@ struct PortInfo {
 // port is not a USB adapter.
 std::string usb_id_text(const PortInfo& info);
 
+// The adapter's modem inputs.
+enum class InputLine { cts, dsr };
+
 struct PortSettings {
   std::string name;  // device name a user knows: /dev/ttyUSB0, COM3
   int baud = 9600;   // always 8 data bits, no parity, 1 stop bit, no flow control
@@ -73,6 +76,8 @@ class SerialPort {
   virtual void discard_output() noexcept = 0;
   // Up to max_bytes, as soon as any have come; empty when the read time-out ran out.
   virtual Bytes read(std::size_t max_bytes) = 0;
+  // Whether the adapter sees an input line asserted; a module's AUX pin may be wired to it.
+  [[nodiscard]] virtual bool input_line(InputLine line) = 0;
 
   // Called from the event loop, never inside one of the calls above, when the device
   // vanishes while the port is idle. The text describes the failure.

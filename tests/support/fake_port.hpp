@@ -54,6 +54,9 @@ struct FakePortState {
   std::optional<Failure> fail_rts, fail_dtr, fail_discard, fail_write, fail_drain;
   std::vector<std::chrono::milliseconds> drain_limits;
   bool open = true;
+  // The levels the input lines read, one a call; the last one stays.
+  std::deque<bool> cts{true}, dsr{true};
+  std::optional<Failure> fail_input;
   std::function<void(const std::string&)> gone_handler;
   link::Clock::duration read_timeout = std::chrono::milliseconds(1500);
 };
@@ -96,6 +99,14 @@ class FakePort final : public link::SerialPort {
       s_->reads.push_front(std::move(rest));
     }
     return next.bytes;
+  }
+  bool input_line(link::InputLine line) override {
+    const bool cts = line == link::InputLine::cts;
+    step(cts ? "cts" : "dsr", s_->fail_input);
+    std::deque<bool>& levels = cts ? s_->cts : s_->dsr;
+    const bool level = levels.front();
+    if (levels.size() > 1) levels.pop_front();
+    return level;
   }
   void on_device_gone(std::function<void(const std::string&)> handler) override {
     s_->gone_handler = std::move(handler);

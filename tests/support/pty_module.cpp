@@ -11,7 +11,11 @@
 
 namespace e32::testing {
 
-PtyModule::PtyModule() {
+PtyModule::PtyModule()
+    : PtyModule(emulator::Module(*ParamFrame::from_bytes(Bytes{0xC0, 0x00, 0x00, 0x1A, 0x17, 0x44}),
+                                 emulator::version_of(BAND_TABLE[0]))) {}
+
+PtyModule::PtyModule(emulator::Module module) : module_(module) {
   char name[256] = {};
   if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
     throw std::runtime_error("openpty failed");
@@ -73,7 +77,8 @@ Bytes PtyModule::received() const {
 
 Bytes PtyModule::params() const {
   std::lock_guard lock(mutex_);
-  return params_;
+  const auto bytes = module_.record().bytes();
+  return {bytes.begin(), bytes.end()};
 }
 
 std::vector<PtyModule::clock::time_point> PtyModule::received_at() const {
@@ -96,14 +101,9 @@ std::optional<PtyModule::Answer> PtyModule::answer_for(const Bytes& frame) {
   if (responder_) {
     if (auto custom = responder_(frame)) return custom;
   }
-  const auto gap = byte_gap_;
-  if (frame[0] == 0xC1) return Answer{params_, gap};
-  if (frame[0] == 0xC3) return Answer{Bytes(VERSION.begin(), VERSION.end()), gap};
-  if (frame[0] == 0xC0 || frame[0] == 0xC2) {
-    params_ = frame;
-    params_[0] = 0xC0;  // a module reports its record with the saved head
-  }
-  return std::nullopt;  // writes and resets are not answered
+  auto bytes = module_.answer(frame);
+  if (!bytes) return std::nullopt;  // writes and resets are not answered
+  return Answer{std::move(*bytes), module_.byte_interval(byte_gap_)};
 }
 
 void PtyModule::send(const Answer& answer) {
@@ -149,9 +149,8 @@ void PtyModule::run() {
       {
         std::lock_guard lock(mutex_);
         if (pending_.empty()) break;
-        const std::uint8_t head = pending_[0];
-        const std::size_t need = (head == 0xC0 || head == 0xC2) ? 6 : 3;
-        if (pending_.size() < need) break;
+        const std::size_t need = emulator::complete_frame_length(pending_);
+        if (need == 0) break;
         frame.assign(pending_.begin(), pending_.begin() + static_cast<long>(need));
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(need));
       }

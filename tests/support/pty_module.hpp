@@ -1,5 +1,6 @@
-// A pseudo-terminal pair with a small module emulator on the master side; the program under
-// test opens the slave side through the real serial library.
+// A pseudo-terminal pair with the module emulator on the master side; the program under test
+// opens the slave side through the real serial library. Tests may script answers of their own;
+// every other frame is answered by the emulator's module.
 #pragma once
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "emulator/module.hpp"
 #include "protocol/frames.hpp"
 
 namespace e32::testing {
@@ -35,7 +37,9 @@ class PtyModule {
   };
   using Responder = std::function<std::optional<Answer>(const Bytes& frame)>;
 
+  // A module holding C0 00 00 1A 17 44, of the 400 MHz band.
   PtyModule();
+  explicit PtyModule(emulator::Module module);
   ~PtyModule();
   PtyModule(const PtyModule&) = delete;
   PtyModule& operator=(const PtyModule&) = delete;
@@ -83,7 +87,7 @@ class PtyModule {
   std::vector<clock::time_point> received_at_;
   std::chrono::microseconds take_delay_{0};
   Bytes pending_;
-  Bytes params_{0xC0, 0x00, 0x00, 0x1A, 0x17, 0x44};
+  emulator::Module module_;
   Responder responder_;
   std::chrono::microseconds byte_gap_{0};
   clock::time_point last_reply_byte_at_{};

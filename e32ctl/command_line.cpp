@@ -1,0 +1,243 @@
+#include "e32ctl/command_line.hpp"
+
+#include <QCommandLineParser>
+#include <array>
+
+namespace e32::cli {
+namespace {
+
+struct CommandInfo {
+  Command command;
+  const char* name;
+  const char* syntax;
+  const char* summary;
+};
+
+constexpr std::array<CommandInfo, 7> COMMANDS{{
+    {Command::ports, "ports", "ports",
+     "The serial ports: device, description, manufacturer, serial number, USB VID:PID."},
+    {Command::read, "read", "read [--band 400|900]",
+     "Read the parameter record and show it as a profile. The band comes from --band or else "
+     "from the module's version record."},
+    {Command::write, "write",
+     "write [PROFILE|-] [FIELD OPTIONS] [--no-save] [--no-verify] "
+     "[--dry-run] [--wait-aux cts|dsr]",
+     "Read the module's record, lay the profile (a JSON file, or - for standard input) and then "
+     "the field options over it, show what changes and the frame, write it (saved unless "
+     "--no-save), read it back and compare. Keys 'frame' and 'frequency_mhz', as read --json "
+     "prints them, are ignored. --dry-run reads the record to show the change and writes "
+     "nothing."},
+    {Command::version, "version", "version", "Read the version record."},
+    {Command::reset, "reset", "reset [--wait-aux cts|dsr]",
+     "Reset the module; with --wait-aux, wait for its AUX pin, wired to the adapter's CTS or "
+     "DSR input, to go high again."},
+    {Command::defaults, "defaults", "defaults [--band 400|900]",
+     "Print the factory-default profile of a band (400 when none is given); no module needed."},
+    {Command::emulate, "emulate", "emulate [--band 400|900] [--link PATH] [--fault MODE]",
+     "Run a virtual module on a pseudo-terminal until interrupted (SIGINT or SIGTERM). It starts "
+     "from its band's factory defaults; --link makes a symbolic link to its device; --fault "
+     "shapes its answers: silent, partial:N, trickle:MS, zeros, ignore-write."},
+}};
+
+const char* const EXIT_TEXT =
+    "Exit status: 0 done; 1 the module did not answer as asked (time-out, short or implausible "
+    "reply, verify mismatch, transaction error, AUX time-out); 2 usage or invalid input, nothing "
+    "sent; 3 a port could not be opened.\n"
+    "Results go to standard output, errors to standard error. With --json one port gives one "
+    "JSON object; several ports give an array of {\"port\", \"ok\": true, \"result\"} or "
+    "{\"port\", \"ok\": false, \"error\"}.";
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string choices_of(const ProfileField& field) {
+  if (field.kind == ValueKind::boolean) return "on|off";
+  std::string out;
+  for (const ProfileValue& v : profile_choices(field))
+    out += (out.empty() ? "" : "|") + value_text(v);
+  return out.empty() ? "N" : out;
+}
+
+const QString WAIT_AUX = QStringLiteral("wait-aux");
+
+void add_common(QCommandLineParser& parser) {
+  parser.addOption({QStringLiteral("port"),
+                    QStringLiteral("The serial device; repeat it to work on several modules at "
+                                   "once. Defaults to the one port found."),
+                    QStringLiteral("DEVICE")});
+  parser.addOption({QStringLiteral("auto-drive"),
+                    QStringLiteral("Drive M0/M1 through RTS/DTR around every command.")});
+  parser.addOption(
+      {QStringLiteral("trace"), QStringLiteral("Write every TX/RX line to standard error.")});
+  parser.addOption({QStringLiteral("json"), QStringLiteral("Print results as JSON.")});
+  parser.addOption(
+      {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")});
+  parser.addOption({QStringLiteral("version"), QStringLiteral("Show the program's version.")});
+}
+
+void add_band(QCommandLineParser& parser) {
+  parser.addOption({QStringLiteral("band"), QStringLiteral("The module's frequency band."),
+                    QStringLiteral("400|900")});
+}
+
+void add_wait_aux(QCommandLineParser& parser) {
+  parser.addOption({WAIT_AUX,
+                    QStringLiteral("Wait, at most 1 s, for AUX on the adapter's CTS or DSR to go "
+                                   "high."),
+                    QStringLiteral("cts|dsr")});
+}
+
+void add_command_options(QCommandLineParser& parser, Command command) {
+  switch (command) {
+    case Command::read:
+    case Command::defaults:
+      add_band(parser);
+      break;
+    case Command::write:
+      for (const ProfileField& field : PROFILE_FIELDS) {
+        if (field.key == "save") continue;  // --no-save
+        parser.addOption(
+            {q(std::string(field.option)),
+             QStringLiteral("Set '%1': %2.").arg(q(std::string(field.key)), q(choices_of(field))),
+             field.kind == ValueKind::number ? QStringLiteral("N") : QStringLiteral("VALUE")});
+      }
+      parser.addOption(
+          {QStringLiteral("no-save"), QStringLiteral("Apply until power-down only (HEAD C2).")});
+      parser.addOption({QStringLiteral("no-verify"), QStringLiteral("Do not read it back.")});
+      parser.addOption({QStringLiteral("dry-run"),
+                        QStringLiteral("Show the change and the frame; write nothing.")});
+      add_wait_aux(parser);
+      break;
+    case Command::reset:
+      add_wait_aux(parser);
+      break;
+    case Command::emulate:
+      add_band(parser);
+      parser.addOption({QStringLiteral("link"),
+                        QStringLiteral("Make a symbolic link at PATH to the virtual device."),
+                        QStringLiteral("PATH")});
+      parser.addOption({QStringLiteral("fault"),
+                        QStringLiteral("silent, partial:N, trickle:MS, zeros or ignore-write."),
+                        QStringLiteral("MODE")});
+      break;
+    case Command::ports:
+    case Command::version:
+      break;
+  }
+}
+
+const CommandInfo* find_command(const QString& name) {
+  for (const CommandInfo& info : COMMANDS) {
+    if (name == QLatin1String(info.name)) return &info;
+  }
+  return nullptr;
+}
+
+std::string program_help(QCommandLineParser& parser) {
+  std::string text =
+      "Usage: e32ctl [--port DEVICE]... [--auto-drive] [--trace] [--json] COMMAND [ARGS]\n\n"
+      "Configure EBYTE E32 LoRa UART modules in Mode 3 from the command line.\n"
+      "Options may stand before or after the command; 'e32ctl COMMAND --help' tells more.\n\n"
+      "Commands:\n";
+  for (const CommandInfo& info : COMMANDS)
+    text += "  " + std::string(info.syntax) + "\n      " + info.summary + "\n";
+  const std::string generated = parser.helpText().toStdString();
+  const auto options = generated.find("Options:");
+  if (options != std::string::npos) text += "\n" + generated.substr(options);
+  return text + "\n" + EXIT_TEXT + "\n";
+}
+
+std::string command_help(QCommandLineParser& parser, const CommandInfo& info) {
+  std::string generated = parser.helpText().toStdString();
+  const auto options = generated.find("Options:");
+  return "Usage: e32ctl [options] " + std::string(info.syntax) + "\n\n" + info.summary + "\n\n" +
+         (options != std::string::npos ? generated.substr(options) : std::string()) + "\n" +
+         EXIT_TEXT + "\n";
+}
+
+Finished usage(const std::string& message) { return {BAD_INPUT, {}, "e32ctl: " + message + "\n"}; }
+
+}  // namespace
+
+std::variant<Request, Finished> parse_command_line(const QStringList& arguments) {
+  // First every option of every command, to find the command wherever the options stand.
+  QCommandLineParser all;
+  add_common(all);
+  add_command_options(all, Command::write);  // a superset of the others' but for emulate's
+  all.addOption({QStringLiteral("link"), QString(), QStringLiteral("PATH")});
+  all.addOption({QStringLiteral("fault"), QString(), QStringLiteral("MODE")});
+  if (!all.parse(arguments)) return usage(all.errorText().toStdString() + " See 'e32ctl --help'.");
+  if (all.isSet(QStringLiteral("version"))) return Finished{DONE, "e32ctl " E32_VERSION "\n", {}};
+
+  const QStringList positional = all.positionalArguments();
+  if (positional.isEmpty()) {
+    QCommandLineParser common;
+    add_common(common);
+    if (all.isSet(QStringLiteral("help"))) return Finished{DONE, program_help(common), {}};
+    return usage("no command given. See 'e32ctl --help'.");
+  }
+  const CommandInfo* info = find_command(positional.front());
+  if (info == nullptr)
+    return usage("unknown command '" + positional.front().toStdString() +
+                 "'. See 'e32ctl --help'.");
+
+  QCommandLineParser parser;
+  add_common(parser);
+  add_command_options(parser, info->command);
+  const std::string see = std::string(" See 'e32ctl ") + info->name + " --help'.";
+  if (!parser.parse(arguments)) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+      return usage("--" + unknown.front().toStdString() + " is not an option of " + info->name +
+                   "." + see);
+    return usage(parser.errorText().toStdString() + see);
+  }
+  if (parser.isSet(QStringLiteral("help"))) return Finished{DONE, command_help(parser, *info), {}};
+
+  Request request;
+  request.command = info->command;
+  for (const QString& port : parser.values(QStringLiteral("port")))
+    request.ports.push_back(port.toStdString());
+  request.auto_drive = parser.isSet(QStringLiteral("auto-drive"));
+  request.trace = parser.isSet(QStringLiteral("trace"));
+  request.json = parser.isSet(QStringLiteral("json"));
+
+  const QStringList args = positional.mid(1);
+  const qsizetype allowed = info->command == Command::write ? 1 : 0;
+  if (args.size() > allowed)
+    return usage(std::string(info->name) + " takes " +
+                 (allowed == 0 ? "no arguments" : "one profile at most") + ", not '" +
+                 args.join(QLatin1Char(' ')).toStdString() + "'." + see);
+  if (!args.isEmpty()) request.profile = args.front().toStdString();
+
+  const auto text = [&](const char* name) -> std::optional<std::string> {
+    const QString option = QLatin1String(name);
+    if (!parser.optionNames().contains(option)) return std::nullopt;
+    const QStringList values = parser.values(option);
+    return values.last().toStdString();  // the last one given wins
+  };
+  if (info->command == Command::write) {
+    for (const ProfileField& field : PROFILE_FIELDS) {
+      if (field.key == "save") continue;
+      if (auto value = text(std::string(field.option).c_str()))
+        request.fields.emplace_back(&field, std::move(*value));
+    }
+    request.no_save = parser.isSet(QStringLiteral("no-save"));
+    request.no_verify = parser.isSet(QStringLiteral("no-verify"));
+    request.dry_run = parser.isSet(QStringLiteral("dry-run"));
+  } else {
+    request.band = text("band");
+  }
+  if (auto aux = text("wait-aux")) {
+    if (*aux == "cts")
+      request.wait_aux = link::InputLine::cts;
+    else if (*aux == "dsr")
+      request.wait_aux = link::InputLine::dsr;
+    else
+      return usage("--wait-aux must be cts or dsr, not '" + *aux + "'.");
+  }
+  if (auto link = text("link")) request.link = *link;
+  request.fault = text("fault");
+  return request;
+}
+
+}  // namespace e32::cli

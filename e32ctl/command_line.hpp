@@ -1,0 +1,50 @@
+// What e32ctl was asked to do, read with QCommandLineParser: a command, the ports, and the
+// options of that command as typed. Nothing here touches a port.
+#pragma once
+
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "link/serial_port.hpp"
+#include "protocol/profile.hpp"
+
+namespace e32::cli {
+
+// The exit statuses, as documented in the help.
+enum Status : int { DONE = 0, MODULE_FAILED = 1, BAD_INPUT = 2, PORT_FAILED = 3 };
+
+enum class Command { ports, read, write, version, reset, defaults, emulate };
+
+struct Request {
+  Command command = Command::ports;
+  std::vector<std::string> ports;
+  bool auto_drive = false;
+  bool trace = false;
+  bool json = false;
+  std::optional<std::string> band;  // as typed
+  // write
+  std::optional<std::string> profile;  // a file, or "-" for standard input
+  std::vector<std::pair<const ProfileField*, std::string>> fields;  // option values as typed
+  bool no_save = false;
+  bool no_verify = false;
+  bool dry_run = false;
+  std::optional<link::InputLine> wait_aux;
+  // emulate
+  std::string link;
+  std::optional<std::string> fault;
+};
+
+// Help, the version, or input that was refused: what to print and the exit status.
+struct Finished {
+  int status = DONE;
+  std::string out;
+  std::string err;
+};
+
+std::variant<Request, Finished> parse_command_line(const QStringList& arguments);
+
+}  // namespace e32::cli

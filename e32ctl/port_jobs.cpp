@@ -1,0 +1,307 @@
+#include "e32ctl/port_jobs.hpp"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <variant>
+
+#include "link/aux.hpp"
+#include "protocol/replies.hpp"
+
+namespace e32::cli {
+namespace {
+
+using link::SerialPort;
+
+const char* const NO_ANSWER_CAUSES =
+    "Likely causes: the module is not in Mode 3 (M0 and M1 must be high: tie them high, or wire "
+    "RTS to M0 and DTR to M1 and give --auto-drive), TX and RX are not crossed (module TXD to "
+    "adapter RXD, RXD to TXD), or the line is not at 9600 baud.";
+const char* const SHORT_CAUSES =
+    "Likely causes: a loose wire or ground, a supply that sags while the module answers, or the "
+    "module still busy with an earlier command.";
+const char* const IMPLAUSIBLE_CAUSES =
+    "Likely causes: the module is starved of current (power it from a supply that gives enough, "
+    "not the adapter's 3.3 V pin), it is not in Mode 3, or GND is not connected. Nothing was "
+    "loaded.";
+
+struct Failure {
+  int status;
+  std::string text;
+};
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+class Session {
+ public:
+  Session(SerialPort& port, const Job& job) : port_(port), job_(job) {}
+
+  // The whole reply, or why there is none that can be used.
+  std::variant<Bytes, Failure> ask(ByteView command, std::size_t len, std::string_view label) {
+    std::string error;
+    const link::LogFn log = [&](const std::string& line) {
+      if (line.starts_with("ERROR during ")) error = line;
+      if (job_.trace) job_.trace(line);
+    };
+    const auto result =
+        link::run_transaction(port_, job_.request->auto_drive, command, len, label, log);
+    const std::string name(label);
+    if (!result.reply) return Failure{MODULE_FAILED, error.empty() ? result.error : error};
+    const Bytes& reply = *result.reply;
+    if (len == 0) return reply;
+    if (reply.empty())
+      return Failure{MODULE_FAILED, "no answer to " + name + ". " + NO_ANSWER_CAUSES};
+    if (reply.size() < len)
+      return Failure{MODULE_FAILED, "short reply to " + name + ": " + std::to_string(reply.size()) +
+                                        " of " + std::to_string(len) + " bytes (" +
+                                        hex_text(reply) + "). " + SHORT_CAUSES};
+    const auto doubt =
+        len == PARAM_REPLY_LEN ? param_reply_doubt(reply) : version_reply_doubt(reply);
+    if (doubt)
+      return Failure{MODULE_FAILED, "implausible reply to " + name + ": " + hex_text(reply) + " (" +
+                                        *doubt + "). " + IMPLAUSIBLE_CAUSES};
+    return reply;
+  }
+
+  std::variant<ParamFrame, Failure> read_record() {
+    auto reply = ask(CMD_READ_PARAMS, PARAM_REPLY_LEN, "READ PARAMS");
+    if (auto* f = std::get_if<Failure>(&reply)) return *f;
+    return *ParamFrame::from_bytes(std::get<Bytes>(reply));
+  }
+
+  std::variant<VersionInfo, Failure> read_version() {
+    auto reply = ask(CMD_READ_VERSION, VERSION_REPLY_LEN, "READ VERSION");
+    if (auto* f = std::get_if<Failure>(&reply)) return *f;
+    return *decode_version(std::get<Bytes>(reply));
+  }
+
+  // After a command that is not answered: the frame must have left before AUX can tell.
+  std::optional<Failure> wait_aux(link::InputLine line, std::vector<std::string>& lines) {
+    const std::string name(link::input_line_name(line));
+    try {
+      port_.drain(link::WRITE_WAIT);
+    } catch (const link::SerialError& e) {
+      return Failure{MODULE_FAILED,
+                     std::string("could not wait for the command to leave: ") + e.what()};
+    }
+    const auto wait = link::wait_for_aux(port_, line, link::AUX_LIMIT);
+    if (!wait.error.empty())
+      return Failure{MODULE_FAILED, "could not read AUX on " + name + ": " + wait.error};
+    if (!wait.high)
+      return Failure{MODULE_FAILED, "AUX on " + name + " did not go high within " +
+                                        std::to_string(link::AUX_LIMIT.count()) + " ms"};
+    aux_took = wait.took;
+    lines.push_back("AUX high after " + std::to_string(wait.took.count()) + " ms (" + name + ")");
+    return std::nullopt;
+  }
+
+  std::chrono::milliseconds aux_took{0};
+
+ private:
+  SerialPort& port_;
+  const Job& job_;
+};
+
+Outcome failed(Failure f, std::vector<std::string> lines = {}) {
+  Outcome out;
+  out.status = f.status;
+  out.error = std::move(f.text);
+  out.lines = std::move(lines);
+  return out;
+}
+
+std::string band_name(const BandEntry* band) {
+  return band != nullptr ? band_key(*band) : "unknown";
+}
+
+void profile_lines(const FormTexts& form, const BandEntry* band, std::vector<std::string>& lines) {
+  for (const auto& [key, value] : form_profile(form))
+    lines.push_back(std::string(key) + ": " +
+                    (key == "band" ? band_name(band) : value_text(value)));
+}
+
+Outcome read_job(Session& s, const Request& r) {
+  auto record = s.read_record();
+  if (auto* f = std::get_if<Failure>(&record)) return failed(*f);
+  const ParamFrame frame = std::get<ParamFrame>(record);
+  const BandEntry* band = r.band ? band_of_key(*r.band) : nullptr;
+  std::vector<std::string> lines;
+  if (!r.band) {
+    auto version = s.read_version();
+    if (auto* f = std::get_if<Failure>(&version)) return failed(*f);
+    band = band_of_freq_code(std::get<VersionInfo>(version).freq_code);
+  }
+  FormTexts form = factory_defaults(band != nullptr ? *band : BAND_TABLE.front());
+  apply_frame_to_form(frame, form);
+  std::optional<int> freq;
+  if (band != nullptr) freq = frequency_mhz(*band, frame.chan);
+  profile_lines(form, band, lines);
+  lines.push_back("frequency_mhz: " + (freq ? std::to_string(*freq) : std::string("unknown")));
+  lines.push_back("frame: " + hex_text(frame.bytes()));
+  QJsonObject json = profile_object(form, band != nullptr);
+  json.insert(QStringLiteral("frame"), q(hex_text(frame.bytes())));
+  json.insert(QStringLiteral("frequency_mhz"),
+              freq.has_value() ? QJsonValue(freq.value()) : QJsonValue());
+  return {DONE, json, lines, {}};
+}
+
+Outcome version_job(Session& s) {
+  auto version = s.read_version();
+  if (auto* f = std::get_if<Failure>(&version)) return failed(*f);
+  const VersionInfo info = std::get<VersionInfo>(version);
+  const BandEntry* band = band_of_freq_code(info.freq_code);
+  QJsonObject json{
+      {QStringLiteral("frequency_band"), q(band_text(info.freq_code))},
+      {QStringLiteral("firmware"), q("0x" + hex_byte(info.firmware))},
+      {QStringLiteral("features"), q("0x" + hex_byte(info.features))},
+      {QStringLiteral("band"), band != nullptr ? QJsonValue(q(band_key(*band))) : QJsonValue()}};
+  return {DONE, json, {version_line(info), "band: " + band_name(band)}, {}};
+}
+
+Outcome reset_job(Session& s, const Request& r) {
+  auto sent = s.ask(CMD_RESET, 0, "RESET");
+  if (auto* f = std::get_if<Failure>(&sent)) return failed(*f);
+  std::vector<std::string> lines{"reset sent"};
+  QJsonObject json{{QStringLiteral("reset"), true}};
+  if (r.wait_aux) {
+    if (auto f = s.wait_aux(*r.wait_aux, lines)) return failed(*f, lines);
+    json.insert(QStringLiteral("aux_ms"), static_cast<qint64>(s.aux_took.count()));
+  }
+  return {DONE, json, lines, {}};
+}
+
+// The settings that differ, as (key, old, new); the band and the save mode are no settings of
+// the record.
+QJsonArray changes_between(const FormTexts& was, const FormTexts& now,
+                           std::vector<std::string>& lines) {
+  QJsonArray changes;
+  for (const ProfileField& field : PROFILE_FIELDS) {
+    if (field.key == "band" || field.key == "save") continue;
+    const ProfileValue old_value = profile_value(field, was);
+    const ProfileValue new_value = profile_value(field, now);
+    if (old_value == new_value) continue;
+    lines.push_back(std::string(field.key) + ": " + value_text(old_value) + " -> " +
+                    value_text(new_value));
+    changes.append(QJsonObject{{QStringLiteral("field"), q(std::string(field.key))},
+                               {QStringLiteral("old"), json_value(old_value)},
+                               {QStringLiteral("new"), json_value(new_value)}});
+  }
+  if (changes.isEmpty()) lines.emplace_back("no changes");
+  return changes;
+}
+
+Outcome write_job(Session& s, const Request& r, const WritePlan& plan) {
+  auto record = s.read_record();
+  if (auto* f = std::get_if<Failure>(&record)) return failed(*f);
+  const ParamFrame current = std::get<ParamFrame>(record);
+
+  const BandEntry* band = nullptr;
+  for (const auto& [field, value] : plan.settings) {
+    if (field->key == "band") band = band_of_key(std::get<std::string>(value));
+  }
+  if (band == nullptr) {
+    auto version = s.read_version();
+    if (auto* f = std::get_if<Failure>(&version)) return failed(*f);
+    const auto code = std::get<VersionInfo>(version).freq_code;
+    band = band_of_freq_code(code);
+    if (band == nullptr)
+      return failed({BAD_INPUT, "the module's band is unknown (frequency band " + band_text(code) +
+                                    "): give --band 400 or --band 900. Nothing was written."});
+  }
+
+  FormTexts was = factory_defaults(*band);
+  apply_frame_to_form(current, was);
+  FormTexts asked = was;
+  asked.save = value_to_label(SAVE_TABLE, HEAD_SAVE);
+  for (const auto& [field, value] : plan.settings) (void)set_profile_value(*field, value, asked);
+  if (!plan.save) asked.save = value_to_label(SAVE_TABLE, HEAD_NO_SAVE);
+  const auto gathered = gather_param_frame(asked);
+  if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
+    return failed({BAD_INPUT, invalid->text + " Nothing was written."});
+  const ParamFrame frame = std::get<ParamFrame>(gathered);
+
+  std::vector<std::string> lines;
+  QJsonObject json;
+  json.insert(QStringLiteral("changes"), changes_between(was, asked, lines));
+  json.insert(QStringLiteral("frame"), q(hex_text(frame.bytes())));
+  json.insert(QStringLiteral("saved"), frame.head == HEAD_SAVE);
+  lines.push_back("frame: " + hex_text(frame.bytes()));
+  json.insert(QStringLiteral("written"), !plan.dry_run);
+  if (plan.dry_run) {
+    lines.emplace_back("dry run: nothing written");
+    json.insert(QStringLiteral("verified"), QJsonValue());
+    return {DONE, json, lines, {}};
+  }
+
+  const std::string mode = frame.head == HEAD_SAVE ? "SAVE" : "NO-SAVE";
+  auto sent = s.ask(frame.bytes(), 0, "WRITE PARAMS (" + mode + ")");
+  if (auto* f = std::get_if<Failure>(&sent)) return failed(*f, lines);
+  lines.push_back("written (" + mode + ")");
+  if (r.wait_aux) {
+    if (auto f = s.wait_aux(*r.wait_aux, lines)) return failed(*f, lines);
+    json.insert(QStringLiteral("aux_ms"), static_cast<qint64>(s.aux_took.count()));
+  }
+  if (!plan.verify) {
+    json.insert(QStringLiteral("verified"), QJsonValue());
+    return {DONE, json, lines, {}};
+  }
+
+  // A module busy applying the write may not answer, or answer its old record, for a while.
+  std::variant<ParamFrame, Failure> back = Failure{MODULE_FAILED, {}};
+  for (int attempt = 0; attempt < VERIFY_READS; ++attempt) {
+    if (!r.wait_aux || attempt > 0) link::steady_clock().sleep(VERIFY_SETTLE);
+    back = s.read_record();
+    if (const auto* got = std::get_if<ParamFrame>(&back);
+        got != nullptr && record_holds(frame, *got))
+      break;
+  }
+  if (auto* f = std::get_if<Failure>(&back))
+    return failed({f->status, "verify failed: " + f->text}, lines);
+  const ParamFrame got = std::get<ParamFrame>(back);
+  if (!record_holds(frame, got)) {
+    FormTexts held = asked;
+    apply_frame_to_form(got, held);
+    std::string differ;
+    for (const ProfileField& field : PROFILE_FIELDS) {
+      if (field.key == "band" || field.key == "save") continue;
+      const auto held_value = profile_value(field, held);
+      const auto asked_value = profile_value(field, asked);
+      if (held_value == asked_value) continue;
+      differ += (differ.empty() ? "" : ", ") + std::string(field.key) + " " +
+                value_text(held_value) + ", asked " + value_text(asked_value);
+    }
+    return failed({MODULE_FAILED, "verify failed: after " + std::to_string(VERIFY_READS) +
+                                      " reads the module holds " + hex_text(got.bytes()) +
+                                      ", not " + hex_text(frame.bytes()) + " (" + differ + ")"},
+                  lines);
+  }
+  lines.push_back("verified: the module holds " + hex_text(got.bytes()));
+  json.insert(QStringLiteral("verified"), true);
+  return {DONE, json, lines, {}};
+}
+
+}  // namespace
+
+Outcome run_job(const Job& job) {
+  std::unique_ptr<SerialPort> port;
+  try {
+    port = job.serial->open({job.port, 9600});
+  } catch (const link::SerialError& e) {
+    return failed({PORT_FAILED, std::string("cannot open the port: ") + e.what()});
+  }
+  Session session(*port, job);
+  const Request& r = *job.request;
+  switch (r.command) {
+    case Command::read:
+      return read_job(session, r);
+    case Command::write:
+      return write_job(session, r, *job.plan);
+    case Command::version:
+      return version_job(session);
+    case Command::reset:
+      return reset_job(session, r);
+    default:
+      return failed({BAD_INPUT, "not a module command"});
+  }
+}
+
+}  // namespace e32::cli

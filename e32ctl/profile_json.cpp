@@ -1,0 +1,103 @@
+#include "e32ctl/profile_json.hpp"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <algorithm>
+#include <cmath>
+
+namespace e32::cli {
+namespace {
+
+std::string quoted(const QString& key) { return "\"" + key.toStdString() + "\""; }
+
+std::string json_type(const QJsonValue& v) {
+  switch (v.type()) {
+    case QJsonValue::Null:
+      return "null";
+    case QJsonValue::Bool:
+      return "true or false";
+    case QJsonValue::Double:
+      return QString::number(v.toDouble()).toStdString();
+    case QJsonValue::String:
+      return "a text";
+    case QJsonValue::Array:
+      return "an array";
+    case QJsonValue::Object:
+      return "an object";
+    case QJsonValue::Undefined:
+      break;
+  }
+  return "nothing";
+}
+
+// A JSON number is a whole number only when it has no fraction and fits.
+std::optional<ProfileValue> to_value(const QJsonValue& v) {
+  if (v.isBool()) return ProfileValue{v.toBool()};
+  if (v.isString()) return ProfileValue{v.toString().toStdString()};
+  if (v.isDouble()) {
+    const double d = v.toDouble();
+    if (std::trunc(d) == d && std::fabs(d) < 9.0e15) return ProfileValue{static_cast<long long>(d)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ProfileInput read_profile(const QByteArray& text, const std::string& source) {
+  ProfileInput input;
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+  if (error.error != QJsonParseError::NoError) {
+    input.errors.push_back(source + " is not JSON: " + error.errorString().toStdString() +
+                           " at offset " + std::to_string(error.offset));
+    return input;
+  }
+  if (!doc.isObject()) {
+    input.errors.push_back(source + " must hold one JSON object");
+    return input;
+  }
+  const QJsonObject object = doc.object();
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const std::string key = it.key().toStdString();
+    const ProfileField* field = find_profile_key(key);
+    if (field == nullptr) {
+      if (std::find(PROFILE_INFO_KEYS.begin(), PROFILE_INFO_KEYS.end(), key) !=
+          PROFILE_INFO_KEYS.end())
+        continue;
+      input.errors.push_back(source + ": unknown key " + quoted(it.key()));
+      continue;
+    }
+    const auto value = to_value(it.value());
+    FormTexts probe;
+    const auto invalid = value ? set_profile_value(*field, *value, probe)
+                               : std::optional<InvalidInput>(InvalidInput{
+                                     "must be " + std::string(kind_name(field->kind))});
+    if (invalid) {
+      input.errors.push_back(source + ": " + quoted(it.key()) + " " + invalid->text + ", not " +
+                             (value ? value_text(*value) : json_type(it.value())));
+      continue;
+    }
+    input.settings.emplace_back(field, *value);
+  }
+  // In the order of the table, whatever the order of the file.
+  std::sort(input.settings.begin(), input.settings.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return input;
+}
+
+QJsonValue json_value(const ProfileValue& value) {
+  if (const auto* n = std::get_if<long long>(&value)) return QJsonValue(static_cast<qint64>(*n));
+  if (const auto* b = std::get_if<bool>(&value)) return QJsonValue(*b);
+  return QJsonValue(QString::fromStdString(std::get<std::string>(value)));
+}
+
+QJsonObject profile_object(const FormTexts& form, bool band_known) {
+  QJsonObject object;
+  for (const auto& [key, value] : form_profile(form))
+    object.insert(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
+                  json_value(value));
+  if (!band_known) object.insert(QStringLiteral("band"), QJsonValue::Null);
+  return object;
+}
+
+}  // namespace e32::cli

@@ -1,0 +1,30 @@
+// Profiles as JSON, through QJsonDocument; the mapping itself is protocol/profile.hpp.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "protocol/profile.hpp"
+
+namespace e32::cli {
+
+using Settings = std::vector<std::pair<const ProfileField*, ProfileValue>>;
+
+struct ProfileInput {
+  Settings settings;
+  std::vector<std::string> errors;  // each says which key and what is wrong
+};
+
+// The settings a JSON profile gives; `source` names it in the errors.
+ProfileInput read_profile(const QByteArray& text, const std::string& source);
+
+QJsonValue json_value(const ProfileValue& value);
+
+// The profile of a form; "band" is null when `band_known` is false.
+QJsonObject profile_object(const FormTexts& form, bool band_known);
+
+}  // namespace e32::cli

@@ -1,0 +1,110 @@
+#include "emulator/module.hpp"
+
+#include <algorithm>
+
+#include "protocol/fields.hpp"
+#include "protocol/whole_number.hpp"
+
+namespace e32::emulator {
+namespace {
+
+std::optional<long long> count_after(std::string_view text, std::string_view prefix) {
+  if (text.substr(0, prefix.size()) != prefix) return std::nullopt;
+  const std::string_view digits = text.substr(prefix.size());
+  // A sign or blanks are no count.
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return read_whole_number(digits);
+}
+
+bool is(ByteView frame, const std::array<std::uint8_t, 3>& command) {
+  return frame.size() == command.size() && std::equal(frame.begin(), frame.end(), command.begin());
+}
+
+}  // namespace
+
+std::variant<Fault, std::string> parse_fault(std::string_view text) {
+  Fault fault;
+  if (text == "silent") {
+    fault.kind = Fault::Kind::silent;
+  } else if (text == "zeros") {
+    fault.kind = Fault::Kind::zeros;
+  } else if (text == "ignore-write") {
+    fault.kind = Fault::Kind::ignore_write;
+  } else if (text.starts_with("partial:")) {
+    const auto n = count_after(text, "partial:");
+    if (!n || *n > 5) return "partial:N takes N from 0 to 5, the bytes of an answer kept";
+    fault.kind = Fault::Kind::partial;
+    fault.partial_bytes = static_cast<std::size_t>(*n);
+  } else if (text.starts_with("trickle:")) {
+    const auto ms = count_after(text, "trickle:");
+    if (!ms || *ms < 1 || *ms > 10000) return "trickle:MS takes MS from 1 to 10000 milliseconds";
+    fault.kind = Fault::Kind::trickle;
+    fault.trickle = std::chrono::milliseconds(*ms);
+  } else {
+    return "unknown fault '" + std::string(text) + "'; the faults are " + std::string(FAULT_NAMES);
+  }
+  return fault;
+}
+
+VersionRecord version_of(const BandEntry& band) {
+  const std::uint8_t freq = &band == &BAND_TABLE[1] ? 0x45 : 0x32;
+  return {CMD_READ_VERSION[0], freq, 0x27, 0x30};
+}
+
+std::size_t complete_frame_length(ByteView pending) {
+  if (pending.empty()) return 0;
+  const std::size_t need =
+      (pending[0] == HEAD_SAVE || pending[0] == HEAD_NO_SAVE) ? PARAM_REPLY_LEN : 3;
+  return pending.size() >= need ? need : 0;
+}
+
+Module::Module(ParamFrame record, VersionRecord version, Fault fault)
+    : record_(record), saved_(record), version_(version), fault_(fault) {
+  record_.head = HEAD_SAVE;
+  saved_.head = HEAD_SAVE;
+}
+
+Module Module::factory(const BandEntry& band, Fault fault) {
+  // The factory form always builds: its address and channel are in range.
+  const auto frame = std::get<ParamFrame>(gather_param_frame(factory_defaults(band)));
+  return {frame, version_of(band), fault};
+}
+
+std::chrono::microseconds Module::byte_interval(std::chrono::microseconds paced) const {
+  if (fault_.kind == Fault::Kind::trickle)
+    return std::max<std::chrono::microseconds>(paced, fault_.trickle);
+  return paced;
+}
+
+Bytes Module::shaped(Bytes reply) const {
+  if (fault_.kind == Fault::Kind::zeros) std::fill(reply.begin(), reply.end(), 0);
+  if (fault_.kind == Fault::Kind::partial)
+    reply.resize(std::min(reply.size(), fault_.partial_bytes));
+  return reply;
+}
+
+std::optional<Bytes> Module::answer(ByteView frame) {
+  if (fault_.kind == Fault::Kind::silent) return std::nullopt;
+  if (is(frame, CMD_READ_PARAMS)) {
+    const auto bytes = record_.bytes();
+    return shaped(Bytes(bytes.begin(), bytes.end()));
+  }
+  if (is(frame, CMD_READ_VERSION)) return shaped(Bytes(version_.begin(), version_.end()));
+  if (is(frame, CMD_RESET)) {
+    record_ = saved_;
+    return std::nullopt;
+  }
+  const auto written = ParamFrame::from_bytes(frame);
+  if (frame.size() == PARAM_REPLY_LEN && written &&
+      (written->head == HEAD_SAVE || written->head == HEAD_NO_SAVE)) {
+    if (fault_.kind == Fault::Kind::ignore_write) return std::nullopt;
+    record_ = *written;
+    record_.head = HEAD_SAVE;  // a module reports its record with the saved head
+    if (written->head == HEAD_SAVE) saved_ = record_;
+  }
+  return std::nullopt;
+}
+
+}  // namespace e32::emulator

@@ -1,0 +1,205 @@
+#include "protocol/profile.hpp"
+
+#include <cctype>
+
+#include "protocol/whole_number.hpp"
+
+namespace e32 {
+namespace {
+
+// "Push-pull (default)" is "push-pull": what a script writes, without the form's remarks.
+std::string plain_words(std::string_view form_text) {
+  std::string out(form_text.substr(0, form_text.find(" (")));
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string first_word(std::string_view form_text) {
+  return std::string(form_text.substr(0, form_text.find(' ')));
+}
+
+struct Spelling {
+  std::string (*text)(std::string_view form_text);  // text kinds; nullptr keeps the form's text
+  int true_code;                                    // boolean kinds
+};
+
+// Beside PROFILE_FIELDS, row for row.
+constexpr std::array<Spelling, 12> SPELLINGS{{
+    {&first_word, 0},
+    {nullptr, HEAD_SAVE},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
+    {&plain_words, 0},
+    {&plain_words, 0},
+    {nullptr, 1},
+    {nullptr, 0},
+}};
+
+const Spelling& spelling_of(const ProfileField& field) {
+  return SPELLINGS[static_cast<std::size_t>(&field - PROFILE_FIELDS.data())];
+}
+
+const FormField& form_field(const ProfileField& field) { return *find_field(field.text); }
+
+ProfileValue value_of_text(const ProfileField& field, std::string_view text) {
+  switch (field.kind) {
+    case ValueKind::number:
+      return read_whole_number(text).value_or(0);
+    case ValueKind::boolean:
+      return form_field(field).code_of(text) == spelling_of(field).true_code;
+    case ValueKind::text:
+      break;
+  }
+  const auto spell = spelling_of(field).text;
+  return spell != nullptr ? spell(text) : std::string(text);
+}
+
+bool has_kind(const ProfileValue& value, ValueKind kind) {
+  switch (kind) {
+    case ValueKind::number:
+      return std::holds_alternative<long long>(value);
+    case ValueKind::boolean:
+      return std::holds_alternative<bool>(value);
+    case ValueKind::text:
+      return std::holds_alternative<std::string>(value);
+  }
+  return false;
+}
+
+}  // namespace
+
+const std::array<ProfileField, 12> PROFILE_FIELDS{{
+    {"band", "band", ValueKind::text, &FormTexts::band},
+    {"save", "save", ValueKind::boolean, &FormTexts::save},
+    {"address", "address", ValueKind::number, &FormTexts::addr},
+    {"channel", "channel", ValueKind::number, &FormTexts::chan},
+    {"uart_baud", "baud", ValueKind::number, &FormTexts::baud},
+    {"parity", "parity", ValueKind::text, &FormTexts::parity},
+    {"air_rate", "air-rate", ValueKind::text, &FormTexts::airrate},
+    {"tx_power_dbm", "power", ValueKind::number, &FormTexts::power},
+    {"transmit_mode", "mode", ValueKind::text, &FormTexts::txmode},
+    {"io_drive", "io", ValueKind::text, &FormTexts::io},
+    {"fec", "fec", ValueKind::boolean, &FormTexts::fec},
+    {"wake_up_ms", "wake-up", ValueKind::number, &FormTexts::wake},
+}};
+
+const ProfileField* find_profile_key(std::string_view key) {
+  for (const auto& field : PROFILE_FIELDS) {
+    if (field.key == key) return &field;
+  }
+  return nullptr;
+}
+
+const ProfileField* find_profile_option(std::string_view option) {
+  for (const auto& field : PROFILE_FIELDS) {
+    if (field.option == option) return &field;
+  }
+  return nullptr;
+}
+
+std::string_view kind_name(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::number:
+      return "a whole number";
+    case ValueKind::boolean:
+      return "true or false";
+    case ValueKind::text:
+      return "a text";
+  }
+  return "";
+}
+
+std::vector<ProfileValue> profile_choices(const ProfileField& field) {
+  std::vector<ProfileValue> out;
+  const FormField& row = form_field(field);
+  if (row.choices == nullptr) return out;
+  for (const std::string& text : row.choices()) out.push_back(value_of_text(field, text));
+  return out;
+}
+
+std::string value_text(const ProfileValue& value) {
+  if (const auto* n = std::get_if<long long>(&value)) return std::to_string(*n);
+  if (const auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+  return std::get<std::string>(value);
+}
+
+ProfileValue profile_value(const ProfileField& field, const FormTexts& form) {
+  return value_of_text(field, form.*field.text);
+}
+
+std::optional<InvalidInput> set_profile_value(const ProfileField& field, const ProfileValue& value,
+                                              FormTexts& form) {
+  if (!has_kind(value, field.kind))
+    return InvalidInput{"must be " + std::string(kind_name(field.kind))};
+  const FormField& row = form_field(field);
+  if (row.choices == nullptr) {
+    form.*field.text = value_text(value);
+    return std::nullopt;
+  }
+  std::string listed;
+  for (const std::string& text : row.choices()) {
+    const ProfileValue choice = value_of_text(field, text);
+    if (choice == value) {
+      form.*field.text = text;
+      return std::nullopt;
+    }
+    listed += (listed.empty() ? "" : ", ") + value_text(choice);
+  }
+  return InvalidInput{"must be one of " + listed};
+}
+
+std::variant<ProfileValue, InvalidInput> option_value(const ProfileField& field,
+                                                      std::string_view text) {
+  switch (field.kind) {
+    case ValueKind::number:
+      if (const auto n = read_whole_number(text)) return ProfileValue{*n};
+      return InvalidInput{"must be a whole number"};
+    case ValueKind::boolean:
+      if (text == "on" || text == "true") return ProfileValue{true};
+      if (text == "off" || text == "false") return ProfileValue{false};
+      return InvalidInput{"must be on or off"};
+    case ValueKind::text:
+      break;
+  }
+  return ProfileValue{std::string(text)};
+}
+
+std::vector<std::pair<std::string_view, ProfileValue>> form_profile(const FormTexts& form) {
+  std::vector<std::pair<std::string_view, ProfileValue>> out;
+  out.reserve(PROFILE_FIELDS.size());
+  for (const auto& field : PROFILE_FIELDS) out.emplace_back(field.key, profile_value(field, form));
+  return out;
+}
+
+std::string band_key(const BandEntry& band) { return first_word(band.label); }
+
+const BandEntry* band_of_key(std::string_view key) {
+  for (const auto& band : BAND_TABLE) {
+    if (band_key(band) == key) return &band;
+  }
+  return nullptr;
+}
+
+const BandEntry* band_of_freq_code(std::uint8_t freq_code) {
+  switch (freq_code) {
+    case 0x32:  // 433 MHz
+    case 0x38:  // 470 MHz
+      return &BAND_TABLE[0];
+    case 0x45:  // 868 MHz
+    case 0x44:  // 915 MHz
+      return &BAND_TABLE[1];
+    default:
+      return nullptr;
+  }
+}
+
+std::optional<int> frequency_mhz(const BandEntry& band, int chan) {
+  if (chan < 0 || chan > band.max_chan) return std::nullopt;
+  return band.base + chan;
+}
+
+}  // namespace e32

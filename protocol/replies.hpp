@@ -1,0 +1,31 @@
+// Whether a reply of the right length can be what the module was asked for. A module that is
+// starved of current or not in Mode 3 often answers bytes that are no record at all.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "protocol/frames.hpp"
+
+namespace e32 {
+
+// Why six bytes cannot be a parameter record ("all bytes are zero", "HEAD 0x12 is neither 0xC0
+// nor 0xC2"); none when they can.
+std::optional<std::string> param_reply_doubt(ByteView reply);
+// Why four bytes cannot be a version record; none when they can.
+std::optional<std::string> version_reply_doubt(ByteView reply);
+
+}  // namespace e32
+
+namespace e32 {
+
+// Whether a record read back holds what was written, as a round trip leaves it: the HEAD is
+// not compared, since a module reports its record as it pleases.
+constexpr bool record_holds(const ParamFrame& written, const ParamFrame& read_back) {
+  ParamFrame a = round_trip_normalised(written);
+  ParamFrame b = round_trip_normalised(read_back);
+  a.head = b.head;
+  return a == b;
+}
+
+}  // namespace e32

@@ -1,0 +1,105 @@
+// Whole-process time of `e32ctl read` against the virtual module, beside a pyserial script doing
+// the same read and the wire time; and ten modules at once against one.
+// bench_e32ctl E32CTL PYTHON_SCRIPT
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/bench/stats.hpp"
+#include "tests/support/pty_module.hpp"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using e32::bench::ms;
+
+constexpr int kRuns = 60;
+
+// Runs a program to its end, its output thrown away; its wall time in ms, or -1 when it failed.
+double timed_run(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double took = ms(Clock::now() - start).count();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
+}
+
+std::vector<double> runs(const std::vector<std::string>& args, int count) {
+  std::vector<double> out;
+  for (int i = 0; i < count; ++i) {
+    const double t = timed_run(args);
+    if (t < 0) {
+      std::fprintf(stderr, "run failed: %s\n", args[0].c_str());
+      continue;
+    }
+    out.push_back(t);
+  }
+  return out;
+}
+
+e32::emulator::Module fresh() { return e32::emulator::Module::factory(e32::BAND_TABLE[0]); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: bench_e32ctl E32CTL PYTHON_SCRIPT\n");
+    return 2;
+  }
+  const std::string e32ctl = argv[1];
+  const std::string script = argv[2];
+  e32::testing::PtyModule module(fresh());
+  module.set_byte_gap(e32::emulator::BYTE_TIME);  // paced at 9600 baud
+  const double wire =
+      9 * std::chrono::duration<double, std::milli>(e32::emulator::BYTE_TIME).count();
+
+  std::printf("One READ PARAMS against the virtual module, whole process, %d runs each:\n", kRuns);
+  // Interleaved, so that a busy moment of the machine falls on both alike.
+  std::vector<double> ours, python;
+  for (int i = 0; i < kRuns; ++i) {
+    const auto a = runs({e32ctl, "read", "--band", "400", "--port", module.port_name()}, 1);
+    const auto b = runs({"/usr/bin/python3", script, module.port_name()}, 1);
+    ours.insert(ours.end(), a.begin(), a.end());
+    python.insert(python.end(), b.begin(), b.end());
+  }
+  e32::bench::report("  e32ctl read --band 400", ours, "ms");
+  e32::bench::report("  python3 + pyserial, the same read", python, "ms");
+  std::printf("  wire time of 3 + 6 bytes at 9600 baud: %.1f ms\n\n", wire);
+
+  std::vector<std::unique_ptr<e32::testing::PtyModule>> modules;
+  for (int i = 0; i < 10; ++i) {
+    modules.push_back(std::make_unique<e32::testing::PtyModule>(fresh()));
+    modules.back()->set_byte_gap(e32::emulator::BYTE_TIME);
+  }
+  std::vector<std::string> ten{e32ctl, "read", "--band", "400"};
+  for (const auto& m : modules) {
+    ten.emplace_back("--port");
+    ten.push_back(m->port_name());
+  }
+  const auto one_times =
+      runs({e32ctl, "read", "--band", "400", "--port", modules[0]->port_name()}, 20);
+  const auto ten_times = runs(ten, 20);
+  const double one = e32::bench::percentile(one_times, 0.5);
+  const double all = e32::bench::percentile(ten_times, 0.5);
+  std::printf("Ten modules at once against one (e32ctl read, whole process, 20 runs each):\n");
+  e32::bench::report("  one module", one_times, "ms");
+  e32::bench::report("  ten modules, one thread each", ten_times, "ms");
+  std::printf("  ratio of the medians, ten / one: %.2f\n", one > 0 ? all / one : 0.0);
+  return 0;
+}

@@ -1,0 +1,426 @@
+// The real e32ctl process against the emulator on pseudo-terminals: each command, both output
+// forms, every exit status, refused input that sends nothing, faults, many modules at once.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <filesystem>
+#include <regex>
+
+#include "tests/support/pty_module.hpp"
+
+namespace e32::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::chrono::milliseconds took{0};
+};
+
+Outcome e32ctl(const QStringList& args, const QByteArray& input = {}) {
+  QProcess p;
+  const auto start = std::chrono::steady_clock::now();
+  p.start(QStringLiteral(E32CTL), args);
+  EXPECT_TRUE(p.waitForStarted(5000));
+  if (!input.isEmpty()) p.write(input);
+  p.closeWriteChannel();
+  EXPECT_TRUE(p.waitForFinished(30000)) << args.join(' ').toStdString();
+  Outcome r;
+  r.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+QJsonValue json(const std::string& text) {
+  QJsonParseError error{};
+  const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
+  return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
+class E32ctl : public ::testing::Test {
+ protected:
+  explicit E32ctl(emulator::Fault fault = {})
+      : module(emulator::Module::factory(BAND_TABLE[0], fault)) {}
+  Outcome on_module(QStringList args, const QByteArray& input = {}) {
+    args << QStringLiteral("--port") << QString::fromStdString(module.port_name());
+    return e32ctl(args, input);
+  }
+  std::string received() const { return hex_text(module.received()); }
+  PtyModule module;
+};
+
+TEST_F(E32ctl, ReadShowsTheProfileTheFrameAndTheFrequency) {
+  const Outcome r = on_module({"read"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "band: 400\nsave: true\naddress: 0\nchannel: 60\nuart_baud: 9600\nparity: 8N1\n"
+            "air_rate: 2.4k\ntx_power_dbm: 20\ntransmit_mode: transparent\nio_drive: push-pull\n"
+            "fec: false\nwake_up_ms: 250\nfrequency_mhz: 470\nframe: C0 00 00 1A 3C 40\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3") << "the band comes from the version record";
+}
+
+TEST_F(E32ctl, ReadJsonIsTheSameWhereverTheOptionsStand) {
+  const Outcome after = on_module({"read", "--json"});
+  const Outcome before = on_module({"--json", "read"});
+  ASSERT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(after.out, before.out);
+  const QJsonObject o = json(after.out).toObject();
+  EXPECT_EQ(o["frame"].toString(), "C0 00 00 1A 3C 40");
+  EXPECT_EQ(o["frequency_mhz"].toInt(), 470);
+  EXPECT_EQ(o["band"].toString(), "400");
+  EXPECT_EQ(o["channel"].toInt(), 60);
+  EXPECT_EQ(o["fec"].toBool(true), false);
+  EXPECT_EQ(o["io_drive"].toString(), "push-pull");
+  EXPECT_EQ(o.size(), 14);
+}
+
+TEST(E32ctlBand, ABandGivenSkipsTheVersionAndAChannelOutsideItHasNoFrequency) {
+  PtyModule module(emulator::Module(*ParamFrame::from_bytes(Bytes{0xC0, 0, 0, 0x1A, 100, 0x44}),
+                                    emulator::version_of(BAND_TABLE[0])));
+  const QString port = QString::fromStdString(module.port_name());
+  const Outcome r = e32ctl({"read", "--json", "--band", "900", "--port", port});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(hex_text(module.received()), "C1 C1 C1");
+  EXPECT_TRUE(json(r.out).toObject()["frequency_mhz"].isNull()) << r.out;
+  EXPECT_EQ(json(e32ctl({"read", "--json", "--port", port}).out).toObject()["frequency_mhz"], 510);
+}
+
+TEST_F(E32ctl, VersionInBothForms) {
+  const Outcome human = on_module({"version"});
+  EXPECT_EQ(human.status, 0);
+  EXPECT_EQ(human.out,
+            "Frequency band: 433MHz, Firmware version: 0x27, raw features byte: 0x30\nband: 400\n");
+  const Outcome machine = on_module({"version", "--json"});
+  EXPECT_EQ(json(machine.out).toObject(), (QJsonObject{{"frequency_band", "433MHz"},
+                                                       {"firmware", "0x27"},
+                                                       {"features", "0x30"},
+                                                       {"band", "400"}}));
+}
+
+TEST_F(E32ctl, WriteChangesOneFieldVerifiesAndKeepsTheRest) {
+  const Outcome r = on_module({"write", "--channel", "10"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "channel: 60 -> 10\nframe: C0 00 00 1A 0A 40\nwritten (SAVE)\n"
+            "verified: the module holds C0 00 00 1A 0A 40\n");
+  EXPECT_EQ(hex_text(module.params()), "C0 00 00 1A 0A 40");
+  EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3 C0 00 00 1A 0A 40 C1 C1 C1");
+}
+
+TEST_F(E32ctl, WriteAProfileFromStandardInputNotSavedAsJson) {
+  const Outcome r = on_module({"write", "-", "--no-save", "--json", "--power", "10"},
+                              R"({"channel": 23, "fec": true, "tx_power_dbm": 17, "band": "400",
+                              "frame": "ignored", "frequency_mhz": 1})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject o = json(r.out).toObject();
+  EXPECT_EQ(o["frame"].toString(), "C2 00 00 1A 17 47") << "the option is laid over the profile";
+  EXPECT_EQ(o["saved"].toBool(true), false);
+  EXPECT_EQ(o["verified"].toBool(), true);
+  EXPECT_EQ(o["changes"].toArray().size(), 3);
+  EXPECT_EQ(o["changes"].toArray()[0].toObject(),
+            (QJsonObject{{"field", "channel"}, {"old", 60}, {"new", 23}}));
+  EXPECT_EQ(received(), "C1 C1 C1 C2 00 00 1A 17 47 C1 C1 C1") << "the band was given";
+}
+
+TEST_F(E32ctl, ReadJsonIsAProfileWriteTakesBack) {
+  const Outcome read = on_module({"read", "--json"});
+  QTemporaryDir dir;
+  QFile file(dir.filePath("p.json"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromStdString(read.out));
+  file.close();
+  const Outcome r = on_module({"write", file.fileName()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, 11), "no changes\n");
+}
+
+TEST_F(E32ctl, DryRunShowsTheChangeAndWritesNothing) {
+  const Outcome r = on_module({"write", "--dry-run", "--fec", "on", "--mode", "fixed-point"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "transmit_mode: transparent -> fixed-point\nfec: false -> true\n"
+            "frame: C0 00 00 1A 3C C4\ndry run: nothing written\n");
+  EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3");
+  EXPECT_EQ(hex_text(module.params()), "C0 00 00 1A 3C 40");
+}
+
+struct BadInput {
+  QStringList args;
+  QByteArray input;
+  std::string error;  // the first line of standard error
+};
+
+class RefusedInput : public E32ctl, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(RefusedInput, SendsNothingAndSaysWhatIsWrong) {
+  const Outcome r = on_module(GetParam().args, GetParam().input);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')), GetParam().error);
+  EXPECT_EQ(received(), "") << "nothing reached the module";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedInput,
+    ::testing::Values(
+        BadInput{
+            {"write", "-"}, R"({"chanel": 3})", "e32ctl: standard input: unknown key \"chanel\""},
+        BadInput{{"write", "-"},
+                 R"({"channel": "3"})",
+                 "e32ctl: standard input: \"channel\" must be a whole number, not 3"},
+        BadInput{{"write", "-"},
+                 R"({"address": 1.5})",
+                 "e32ctl: standard input: \"address\" must be a whole number, not 1.5"},
+        BadInput{{"write", "-"},
+                 R"({"parity": "8X1"})",
+                 "e32ctl: standard input: \"parity\" must be one of 8N1, 8O1, 8E1, not 8X1"},
+        BadInput{{"write", "-"},
+                 R"({"channel": 3)",
+                 "e32ctl: standard input is not JSON: invalid termination by number at offset 13"},
+        BadInput{{"write", "-"}, R"([1, 2])", "e32ctl: standard input must hold one JSON object"},
+        BadInput{{"write", "/nonexistent/p.json"},
+                 {},
+                 "e32ctl: cannot read /nonexistent/p.json: No such file or directory"},
+        BadInput{{"write", "--address", "65536"}, {}, "e32ctl: Address must be 0-65535."},
+        BadInput{{"write", "--channel", "116"},
+                 {},
+                 "e32ctl: Channel must be 0-115 for the selected band."},
+        BadInput{{"write", "--band", "900", "--channel", "70"},
+                 {},
+                 "e32ctl: Channel must be 0-69 for the selected band."},
+        BadInput{{"write", "--baud", "9601"},
+                 {},
+                 "e32ctl: --baud must be one of 1200, 2400, 4800, 9600, 19200, 38400, 57600, "
+                 "115200, not 9601"},
+        BadInput{{"write", "--fec", "maybe"}, {}, "e32ctl: --fec must be on or off, not maybe"},
+        BadInput{{"write", "--wait-aux", "rts"},
+                 {},
+                 "e32ctl: --wait-aux must be cts or dsr, not 'rts'."},
+        BadInput{{"read", "--channel", "3"},
+                 {},
+                 "e32ctl: --channel is not an option of read. See 'e32ctl read --help'."},
+        BadInput{{"read", "--band", "433"}, {}, "e32ctl: --band must be one of 400, 900, not 433"},
+        BadInput{{"read", "extra"},
+                 {},
+                 "e32ctl: read takes no arguments, not 'extra'. See 'e32ctl read --help'."},
+        BadInput{
+            {"frobnicate"}, {}, "e32ctl: unknown command 'frobnicate'. See 'e32ctl --help'."}));
+
+TEST_F(E32ctl, AModuleOfAnUnknownBandIsNotWrittenWithoutTheBand) {
+  module.set_responder([](const Bytes& frame) -> std::optional<PtyModule::Answer> {
+    if (frame[0] == 0xC3) return PtyModule::Answer{{0xC3, 0x46, 0x27, 0x30}};
+    return std::nullopt;
+  });
+  const Outcome r = on_module({"write", "--channel", "10"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("the module's band is unknown (frequency band 170MHz): give --band 400 or "
+                       "--band 900. Nothing was written."),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3");
+}
+
+TEST(E32ctlPort, APortThatCannotBeOpenedIsStatusThreeWithTheLibrarysText) {
+  const Outcome r = e32ctl({"read", "--port", "/dev/ttyE32-none"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "e32ctl: /dev/ttyE32-none: cannot open the port: No such file or directory\n");
+}
+
+struct FaultRun {
+  std::string fault;
+  QStringList args;
+  std::string error;  // found in standard error
+};
+
+class FaultyModule : public ::testing::TestWithParam<FaultRun> {};
+
+TEST_P(FaultyModule, ExitsOneAndNamesTheTrouble) {
+  PtyModule module(emulator::Module::factory(
+      BAND_TABLE[0], std::get<emulator::Fault>(emulator::parse_fault(GetParam().fault))));
+  QStringList args = GetParam().args;
+  args << "--port" << QString::fromStdString(module.port_name());
+  const Outcome r = e32ctl(args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(GetParam().error), std::string::npos) << r.err;
+  if (GetParam().args.front() != "write") {
+    EXPECT_EQ(r.out, "") << "nothing is loaded from a reply that cannot be used";
+  }
+  if (GetParam().args.front() == "read") {
+    EXPECT_EQ(hex_text(module.received()), "C1 C1 C1") << "no further command after a bad reply";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaultyModule,
+    ::testing::Values(
+        FaultRun{"silent",
+                 {"read"},
+                 "no answer to READ PARAMS. Likely causes: the module is not in Mode 3 (M0 and M1 "
+                 "must be high"},
+        FaultRun{"zeros",
+                 {"read"},
+                 "implausible reply to READ PARAMS: 00 00 00 00 00 00 (all bytes are zero). Likely "
+                 "causes: the module is starved of current"},
+        FaultRun{"partial:3", {"read"}, "short reply to READ PARAMS: 3 of 6 bytes (C0 00 00)."},
+        FaultRun{"zeros",
+                 {"version"},
+                 "implausible reply to READ VERSION: 00 00 00 00 (all bytes are zero)."},
+        FaultRun{"ignore-write",
+                 {"write", "--band", "400", "--channel", "5"},
+                 "verify failed: after 3 reads the module holds C0 00 00 1A 3C 40, not C0 00 00 1A "
+                 "05 40 (channel 60, asked 5)"}));
+
+TEST_F(E32ctl, TraceLinesAreTheWindowsLogLinesOnStandardError) {
+  const Outcome r = on_module({"--trace", "version"});
+  ASSERT_EQ(r.status, 0);
+  const std::regex both(R"(\[\d\d:\d\d:\d\d\] TX \[READ VERSION\]: C3 C3 C3\n)"
+                        R"(\[\d\d:\d\d:\d\d\] RX \[READ VERSION\]: C3 32 27 30\n)");
+  EXPECT_TRUE(std::regex_match(r.err, both)) << r.err;
+  EXPECT_EQ(r.out.find('['), std::string::npos) << "no trace on standard output";
+}
+
+TEST_F(E32ctl, ResetSendsTheCommandAndAPortWithoutModemLinesCannotWaitForAux) {
+  const Outcome plain = on_module({"reset"});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out, "reset sent\n");
+  const Outcome aux = on_module({"reset", "--wait-aux", "dsr"});
+  EXPECT_EQ(aux.status, 1);
+  EXPECT_NE(aux.err.find("could not read AUX on DSR: "), std::string::npos) << aux.err;
+  EXPECT_EQ(received(), "C4 C4 C4 C4 C4 C4");
+}
+
+// Slow modules, so that the time on the wire outweighs starting the process.
+emulator::Fault slow() { return std::get<emulator::Fault>(emulator::parse_fault("trickle:50")); }
+
+TEST(E32ctlMany, ThreeModulesAtOnceTakeAboutAsLongAsOne) {
+  std::vector<std::unique_ptr<PtyModule>> modules;
+  for (int i = 0; i < 3; ++i)
+    modules.push_back(
+        std::make_unique<PtyModule>(emulator::Module::factory(BAND_TABLE[0], slow())));
+  QStringList one{"read",   "--band", "400",
+                  "--json", "--port", QString::fromStdString(modules[0]->port_name())};
+  const Outcome single = e32ctl(one);
+  ASSERT_EQ(single.status, 0) << single.err;
+  QStringList all{"read", "--band", "400", "--json"};
+  for (const auto& m : modules) all << "--port" << QString::fromStdString(m->port_name());
+  const Outcome three = e32ctl(all);
+  ASSERT_EQ(three.status, 0) << three.err;
+  const QJsonArray results = json(three.out).toArray();
+  ASSERT_EQ(results.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const QJsonObject entry = results[i].toObject();
+    EXPECT_EQ(entry["port"].toString().toStdString(),
+              modules[static_cast<std::size_t>(i)]->port_name());
+    EXPECT_TRUE(entry["ok"].toBool());
+    EXPECT_EQ(entry["result"].toObject()["frame"].toString(), "C0 00 00 1A 3C 40");
+  }
+  // Each read takes 300 ms on its module: one after the other they would take three times one.
+  EXPECT_LT(three.took, 2 * single.took)
+      << "one " << single.took.count() << " ms, three " << three.took.count() << " ms";
+}
+
+TEST(E32ctlMany, TheWorstStatusWinsAndEachPortSaysItsOwn) {
+  PtyModule good(emulator::Module::factory(BAND_TABLE[0]));
+  PtyModule silent(emulator::Module::factory(
+      BAND_TABLE[0], std::get<emulator::Fault>(emulator::parse_fault("silent"))));
+  const QString g = QString::fromStdString(good.port_name());
+  const QString s = QString::fromStdString(silent.port_name());
+  const Outcome human = e32ctl({"version", "--port", g, "--port", s, "--port", "/dev/ttyE32-none"});
+  EXPECT_EQ(human.status, 3);
+  EXPECT_EQ(human.out, g.toStdString() +
+                           ": Frequency band: 433MHz, Firmware version: 0x27, raw "
+                           "features byte: 0x30\n" +
+                           g.toStdString() + ": band: 400\n");
+  EXPECT_NE(human.err.find("e32ctl: " + s.toStdString() + ": no answer to READ VERSION."),
+            std::string::npos);
+  const Outcome machine = e32ctl({"--json", "version", "--port", g, "--port", s});
+  EXPECT_EQ(machine.status, 1);
+  const QJsonArray results = json(machine.out).toArray();
+  ASSERT_EQ(results.size(), 2);
+  EXPECT_TRUE(results[0].toObject()["ok"].toBool());
+  EXPECT_EQ(results[0].toObject()["result"].toObject()["band"].toString(), "400");
+  EXPECT_FALSE(results[1].toObject()["ok"].toBool(true));
+  EXPECT_TRUE(results[1].toObject()["error"].toString().startsWith("no answer to READ VERSION."));
+}
+
+TEST(E32ctlAlone, DefaultsHelpAndVersionNeedNoModule) {
+  const Outcome d = e32ctl({"defaults", "--band", "900", "--json"});
+  EXPECT_EQ(d.status, 0);
+  const QJsonObject o = json(d.out).toObject();
+  EXPECT_EQ(o["channel"].toInt(), 6);
+  EXPECT_EQ(o["fec"].toBool(), true);
+  EXPECT_EQ(o.size(), 12);
+  EXPECT_EQ(e32ctl({"--version"}).out, "e32ctl " E32_VERSION "\n");
+  for (const char* command :
+       {"ports", "read", "write", "version", "reset", "defaults", "emulate"}) {
+    const Outcome help = e32ctl({command, "--help"});
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_EQ(help.out.rfind(std::string("Usage: e32ctl [options] ") + command, 0), 0U) << help.out;
+    EXPECT_NE(help.out.find("Exit status: 0 done;"), std::string::npos);
+  }
+  EXPECT_NE(e32ctl({"write", "--help"}).out.find("--air-rate"), std::string::npos);
+  EXPECT_EQ(e32ctl({"read", "--help"}).out.find("--air-rate"), std::string::npos);
+  EXPECT_NE(e32ctl({"--help"}).out.find("emulate [--band 400|900]"), std::string::npos);
+}
+
+// ---- The virtual module as a user runs it ----------------------------------------------------
+
+class VirtualModule : public ::testing::TestWithParam<int> {};
+
+TEST_P(VirtualModule, ServesItsBandUntilSignalledAndRemovesItsLink) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e32");
+  QProcess emu;
+  emu.start(QStringLiteral(E32CTL), {"emulate", "--band", "900", "--link", link});
+  ASSERT_TRUE(emu.waitForReadyRead(5000));
+  const std::string first = emu.readLine().toStdString();
+  EXPECT_TRUE(std::regex_match(first, std::regex("Virtual module on /dev/pts/[0-9]+\n"))) << first;
+  EXPECT_EQ(std::filesystem::read_symlink(link.toStdString()).string() + "\n",
+            first.substr(std::string("Virtual module on ").size()));
+
+  const Outcome read = e32ctl({"read", "--port", link, "--json"});
+  EXPECT_EQ(read.status, 0) << read.err;
+  const QJsonObject o = json(read.out).toObject();
+  EXPECT_EQ(o["frame"].toString(), "C0 00 00 1A 06 44");
+  EXPECT_EQ(o["band"].toString(), "900");
+  EXPECT_EQ(o["frequency_mhz"].toInt(), 868);
+  EXPECT_EQ(e32ctl({"write", "--port", link, "--channel", "69"}).status, 0);
+  EXPECT_EQ(json(e32ctl({"read", "--port", link, "--json"}).out).toObject()["channel"].toInt(), 69);
+
+  ::kill(static_cast<pid_t>(emu.processId()), GetParam());
+  ASSERT_TRUE(emu.waitForFinished(5000));
+  EXPECT_EQ(emu.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(emu.exitCode(), 0);
+  EXPECT_FALSE(std::filesystem::is_symlink(link.toStdString())) << "the link is removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, VirtualModule, ::testing::Values(SIGINT, SIGTERM));
+
+TEST(VirtualModuleFaults, AFaultTheUserAsksForShapesTheAnswers) {
+  QProcess emu;
+  emu.start(QStringLiteral(E32CTL), {"emulate", "--fault", "zeros"});
+  ASSERT_TRUE(emu.waitForReadyRead(5000));
+  const std::string device = emu.readLine().trimmed().toStdString().substr(18);
+  const Outcome r = e32ctl({"read", "--port", QString::fromStdString(device)});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("implausible reply"), std::string::npos) << r.err;
+  emu.terminate();
+  EXPECT_TRUE(emu.waitForFinished(5000));
+  EXPECT_EQ(e32ctl({"emulate", "--fault", "loud"}).status, 2);
+}
+
+}  // namespace
+}  // namespace e32::testing
