@@ -13,12 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTime>
 #include <QVBoxLayout>
 #include <exception>
 #include <iostream>
 #include <variant>
 
+#include "link/log_line.hpp"
 #include "protocol/code_tables.hpp"
 #include "protocol/whole_number.hpp"
 #include "window/sizing.hpp"
@@ -286,8 +286,7 @@ void E32Configurator::_build_log_frame(QVBoxLayout* outer) {
 }
 
 void E32Configurator::_log(const QString& msg) {
-  log->append(QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
-              QStringLiteral("] ") + msg);
+  log->append(QString::fromStdString(link::log_stamp(std::chrono::system_clock::now())) + msg);
 }
 
 link::LogFn E32Configurator::_log_fn() {
