@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "link/serial_port.hpp"
 #include "tests/support/pty_module.hpp"
 
 namespace e32::testing {
@@ -231,6 +232,30 @@ TEST_F(E32ctl, AModuleOfAnUnknownBandIsNotWrittenWithoutTheBand) {
             std::string::npos)
       << r.err;
   EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3");
+}
+
+// The machine's own ports, as the serial library lists them in this process too.
+TEST(E32ctlPorts, ListsTheSystemsPortsAndRefusesToGuessAmongMany) {
+  const auto found = link::make_system_serial()->list_ports();
+  const Outcome listed = e32ctl({"ports", "--json"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  QStringList devices;
+  for (const QJsonValue& port : json(listed.out).toArray()) {
+    devices << port["device"].toString();
+    EXPECT_TRUE(port.toObject().contains("usb_id"));
+  }
+  QStringList expected;
+  for (const auto& port : found) expected << QString::fromStdString(port.device);
+  EXPECT_EQ(devices, expected);
+  // Only where exactly one port is there does a command go to it unasked; not tried here, as
+  // it would talk to a real device.
+  if (found.size() == 1) return;
+  const Outcome read = e32ctl({"read", "--band", "400"});
+  EXPECT_EQ(read.status, 2);
+  EXPECT_NE(read.err.find(found.empty() ? "no serial port found" : "serial ports found"),
+            std::string::npos)
+      << read.err;
+  for (const auto& port : found) EXPECT_NE(read.err.find(port.device), std::string::npos);
 }
 
 TEST(E32ctlPort, APortThatCannotBeOpenedIsStatusThreeWithTheLibrarysText) {
