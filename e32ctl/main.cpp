@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "e32ctl/command_line.hpp"
 #include "e32ctl/port_jobs.hpp"
@@ -195,7 +197,16 @@ int module_command(link::SerialSystem& serial, Request r) {
     }
     r.ports.push_back(found.front().device);
   }
+  // Two threads on one device would split its replies between them.
+  std::set<std::string> devices;
+  for (const std::string& port : r.ports) {
+    std::error_code error;
+    const auto device = std::filesystem::canonical(port, error);
+    if (!devices.insert(error ? port : device.string()).second)
+      return refuse({"--port " + port + " names a device given already"});
+  }
   const bool many = r.ports.size() > 1;
+  WriteGate gate(r.ports.size());
   std::vector<Outcome> outcomes(r.ports.size());
   {
     // QThreads: the serial library's notifiers work only in threads Qt started.
@@ -208,7 +219,8 @@ int module_command(link::SerialSystem& serial, Request r) {
           print_err(prefix + link::log_line(line) + "\n");
         };
       workers.emplace_back(QThread::create([&, i, trace] {
-        outcomes[i] = run_job(Job{&r, &plan, &serial, r.ports[i], trace});
+        outcomes[i] = run_job(Job{&r, &plan, &serial, r.ports[i], trace,
+                                  many && r.command == Command::write ? &gate : nullptr});
       }));
       workers.back()->start();
     }

@@ -47,7 +47,15 @@ class Session {
     const std::string name(label);
     if (!result.reply) return Failure{MODULE_FAILED, error.empty() ? result.error : error};
     const Bytes& reply = *result.reply;
-    if (len == 0) return reply;
+    if (len == 0) {
+      // The port closes right after; a close while the adapter still sends may cut the frame.
+      try {
+        port_.drain(link::WRITE_WAIT + link::wire_time(command.size()));
+      } catch (const link::SerialError& e) {
+        return Failure{MODULE_FAILED, name + " may not have left the adapter: " + e.what()};
+      }
+      return reply;
+    }
     if (reply.empty())
       return Failure{MODULE_FAILED, "no answer to " + name + ". " + NO_ANSWER_CAUSES};
     if (reply.size() < len)
@@ -99,6 +107,23 @@ class Session {
  private:
   SerialPort& port_;
   const Job& job_;
+};
+
+// A port's one say at the gate: given at the point of writing, or, on any other way out, as
+// not refused, so that a port that failed for its own reasons holds no other port back.
+class GatePass {
+ public:
+  explicit GatePass(WriteGate* gate) : gate_(gate) {}
+  GatePass(const GatePass&) = delete;
+  GatePass& operator=(const GatePass&) = delete;
+  ~GatePass() { (void)pass(false); }
+  bool pass(bool refused) {
+    WriteGate* gate = std::exchange(gate_, nullptr);
+    return gate == nullptr || gate->all_accepted(refused);
+  }
+
+ private:
+  WriteGate* gate_;
 };
 
 Outcome failed(Failure f, std::vector<std::string> lines = {}) {
@@ -189,7 +214,7 @@ QJsonArray changes_between(const FormTexts& was, const FormTexts& now,
   return changes;
 }
 
-Outcome write_job(Session& s, const Request& r, const WritePlan& plan) {
+Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass& gate) {
   auto record = s.read_record();
   if (auto* f = std::get_if<Failure>(&record)) return failed(*f);
   const ParamFrame current = std::get<ParamFrame>(record);
@@ -203,9 +228,11 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan) {
     if (auto* f = std::get_if<Failure>(&version)) return failed(*f);
     const auto code = std::get<VersionInfo>(version).freq_code;
     band = band_of_freq_code(code);
-    if (band == nullptr)
+    if (band == nullptr) {
+      (void)gate.pass(true);
       return failed({BAD_INPUT, "the module's band is unknown (frequency band " + band_text(code) +
                                     "): give --band 400 or --band 900. Nothing was written."});
+    }
   }
 
   FormTexts was = factory_defaults(*band);
@@ -215,9 +242,13 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan) {
   for (const auto& [field, value] : plan.settings) (void)set_profile_value(*field, value, asked);
   if (!plan.save) asked.save = value_to_label(SAVE_TABLE, HEAD_NO_SAVE);
   const auto gathered = gather_param_frame(asked);
-  if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
+  if (const auto* invalid = std::get_if<InvalidInput>(&gathered)) {
+    (void)gate.pass(true);
     return failed({BAD_INPUT, invalid->text + " Nothing was written."});
+  }
   const ParamFrame frame = std::get<ParamFrame>(gathered);
+  if (!gate.pass(false))
+    return failed({BAD_INPUT, "the input for another port was refused. Nothing was written."});
 
   std::vector<std::string> lines;
   QJsonObject json;
@@ -281,7 +312,16 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan) {
 
 }  // namespace
 
+bool WriteGate::all_accepted(bool refused) {
+  std::unique_lock lock(mutex_);
+  refused_ = refused_ || refused;
+  if (--left_ == 0) all_said_.notify_all();
+  all_said_.wait(lock, [this] { return left_ == 0; });
+  return !refused_;
+}
+
 Outcome run_job(const Job& job) {
+  GatePass gate(job.gate);
   std::unique_ptr<SerialPort> port;
   try {
     port = job.serial->open({job.port, 9600});
@@ -294,7 +334,7 @@ Outcome run_job(const Job& job) {
     case Command::read:
       return read_job(session, r);
     case Command::write:
-      return write_job(session, r, *job.plan);
+      return write_job(session, r, *job.plan, gate);
     case Command::version:
       return version_job(session);
     case Command::reset:

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QJsonValue>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,12 +30,29 @@ struct Outcome {
   std::string error;               // when not done
 };
 
+// Several ports write together, or none does when any port's input is refused, so that exit
+// status 2 still means that nothing was written anywhere.
+class WriteGate {
+ public:
+  explicit WriteGate(std::size_t ports) : left_(ports) {}
+  // Once for each port: whether its input was refused. Waits until every port has said, and
+  // gives whether all were accepted.
+  bool all_accepted(bool refused);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable all_said_;
+  std::size_t left_;
+  bool refused_ = false;
+};
+
 struct Job {
   const Request* request;
   const WritePlan* plan;  // write only
   link::SerialSystem* serial;
   std::string port;
-  link::LogFn trace;  // empty without --trace
+  link::LogFn trace;          // empty without --trace
+  WriteGate* gate = nullptr;  // a write to several ports
 };
 
 Outcome run_job(const Job& job);

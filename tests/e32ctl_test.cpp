@@ -2,6 +2,7 @@
 // forms, every exit status, refused input that sends nothing, faults, many modules at once.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "link/serial_port.hpp"
 #include "tests/support/pty_module.hpp"
@@ -50,6 +52,19 @@ QJsonValue json(const std::string& text) {
   return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
 }
 
+// What the module received, once its line has been quiet for a while: the pseudo-terminal may
+// still hold bytes that the process wrote just before it ended.
+std::string settled(const PtyModule& module) {
+  Bytes seen = module.received();
+  for (int quiet = 0; quiet < 5;) {
+    std::this_thread::sleep_for(10ms);
+    Bytes now = module.received();
+    quiet = now == seen ? quiet + 1 : 0;
+    seen = std::move(now);
+  }
+  return hex_text(seen);
+}
+
 class E32ctl : public ::testing::Test {
  protected:
   explicit E32ctl(emulator::Fault fault = {})
@@ -58,7 +73,7 @@ class E32ctl : public ::testing::Test {
     args << QStringLiteral("--port") << QString::fromStdString(module.port_name());
     return e32ctl(args, input);
   }
-  std::string received() const { return hex_text(module.received()); }
+  std::string received() const { return settled(module); }
   PtyModule module;
 };
 
@@ -332,6 +347,7 @@ emulator::Fault slow() { return std::get<emulator::Fault>(emulator::parse_fault(
 
 TEST(E32ctlMany, ThreeModulesAtOnceTakeAboutAsLongAsOne) {
   std::vector<std::unique_ptr<PtyModule>> modules;
+  modules.reserve(3);
   for (int i = 0; i < 3; ++i)
     modules.push_back(
         std::make_unique<PtyModule>(emulator::Module::factory(BAND_TABLE[0], slow())));
@@ -355,6 +371,40 @@ TEST(E32ctlMany, ThreeModulesAtOnceTakeAboutAsLongAsOne) {
   // Each read takes 300 ms on its module: one after the other they would take three times one.
   EXPECT_LT(three.took, 2 * single.took)
       << "one " << single.took.count() << " ms, three " << three.took.count() << " ms";
+}
+
+// A channel that one module's band refuses: no module is written, so that status 2 holds.
+TEST(E32ctlMany, AWriteRefusedForOnePortWritesNoneOfThem) {
+  PtyModule low(emulator::Module::factory(BAND_TABLE[0]));
+  PtyModule high(emulator::Module::factory(BAND_TABLE[1]));
+  const Outcome r =
+      e32ctl({"write", "--channel", "100", "--port", QString::fromStdString(low.port_name()),
+              "--port", QString::fromStdString(high.port_name())});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("Channel must be 0-69 for the selected band."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the input for another port was refused"), std::string::npos) << r.err;
+  // Each was only read: its record, and its version for its band.
+  EXPECT_EQ(settled(low), "C1 C1 C1 C3 C3 C3");
+  EXPECT_EQ(settled(high), "C1 C1 C1 C3 C3 C3");
+
+  const Outcome both =
+      e32ctl({"write", "--channel", "60", "--port", QString::fromStdString(low.port_name()),
+              "--port", QString::fromStdString(high.port_name())});
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(hex_text(low.params()), "C0 00 00 1A 3C 40");
+  EXPECT_EQ(hex_text(high.params()), "C0 00 00 1A 3C 44");
+}
+
+TEST(E32ctlMany, OneDeviceNamedTwiceIsRefusedBeforeAnythingIsSent) {
+  PtyModule module(emulator::Module::factory(BAND_TABLE[0]));
+  QTemporaryDir dir;
+  const QString link = dir.filePath("module");
+  ASSERT_TRUE(QFile::link(QString::fromStdString(module.port_name()), link));
+  const Outcome r =
+      e32ctl({"read", "--port", QString::fromStdString(module.port_name()), "--port", link});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "e32ctl: --port " + link.toStdString() + " names a device given already\n");
+  EXPECT_EQ(settled(module), "");
 }
 
 TEST(E32ctlMany, TheWorstStatusWinsAndEachPortSaysItsOwn) {
