@@ -255,7 +255,8 @@ TEST(E32ctlPorts, ListsTheSystemsPortsAndRefusesToGuessAmongMany) {
   const Outcome listed = e32ctl({"ports", "--json"});
   EXPECT_EQ(listed.status, 0) << listed.err;
   QStringList devices;
-  for (const QJsonValue& port : json(listed.out).toArray()) {
+  const QJsonArray ports = json(listed.out).toArray();
+  for (const QJsonValue port : ports) {
     devices << port["device"].toString();
     EXPECT_TRUE(port.toObject().contains("usb_id"));
   }

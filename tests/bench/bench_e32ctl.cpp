@@ -24,6 +24,7 @@ constexpr int kRuns = 60;
 // Runs a program to its end, its output thrown away; its wall time in ms, or -1 when it failed.
 double timed_run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
