@@ -111,6 +111,9 @@ int emulate(const Request& r) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal stops it cleanly too, and removes its link.
+  sigaction(SIGHUP, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     emulator::VirtualModule module(
         emulator::Module::factory(*std::get<const BandEntry*>(band), fault), r.link);
@@ -213,13 +216,17 @@ int module_command(link::SerialSystem& serial, Request r) {
     std::vector<std::unique_ptr<QThread>> workers;
     for (std::size_t i = 0; i < r.ports.size(); ++i) {
       const std::string prefix = many ? r.ports[i] + ": " : "";
+      // Warnings (a refused RTS or DTR) are shown with or without the trace.
+      const link::LogFn warn = [prefix](const std::string& line) {
+        print_err("e32ctl: " + prefix + line + "\n");
+      };
       link::LogFn trace;
       if (r.trace)
         trace = [prefix](const std::string& line) {
           print_err(prefix + link::log_line(line) + "\n");
         };
-      workers.emplace_back(QThread::create([&, i, trace] {
-        outcomes[i] = run_job(Job{&r, &plan, &serial, r.ports[i], trace,
+      workers.emplace_back(QThread::create([&, i, trace, warn] {
+        outcomes[i] = run_job(Job{&r, &plan, &serial, r.ports[i], trace, warn,
                                   many && r.command == Command::write ? &gate : nullptr});
       }));
       workers.back()->start();

@@ -40,7 +40,10 @@ class Session {
     std::string error;
     const link::LogFn log = [&](const std::string& line) {
       if (line.starts_with("ERROR during ")) error = line;
-      if (job_.trace) job_.trace(line);
+      if (job_.trace)
+        job_.trace(line);
+      else if (line.starts_with("Warning: ") && job_.warn)
+        job_.warn(line);
     };
     const auto result =
         link::run_transaction(port_, job_.request->auto_drive, command, len, label, log);

@@ -52,6 +52,7 @@ struct Job {
   link::SerialSystem* serial;
   std::string port;
   link::LogFn trace;          // empty without --trace
+  link::LogFn warn;           // the warnings, when there is no trace to show them
   WriteGate* gate = nullptr;  // a write to several ports
 };
 

@@ -67,6 +67,8 @@ ProfileInput read_profile(const QByteArray& text, const std::string& source) {
       input.errors.push_back(source + ": unknown key " + quoted(it.key()));
       continue;
     }
+    // As a read prints a module of unknown band: not given.
+    if (field->key == "band" && it.value().isNull()) continue;
     const auto value = to_value(it.value());
     FormTexts probe;
     const auto invalid = value ? set_profile_value(*field, *value, probe)

@@ -10,8 +10,12 @@ AuxWait wait_for_aux(SerialPort& port, InputLine line, std::chrono::milliseconds
     return std::chrono::duration_cast<std::chrono::milliseconds>(clock.now() - start);
   };
   try {
+    // High at first may be the moment before the module went busy, not the end of its work.
+    bool busy_seen = false;
     for (;;) {
-      if (port.input_line(line)) return {true, took(), {}};
+      const bool high = port.input_line(line);
+      busy_seen = busy_seen || !high || clock.now() - start >= AUX_BUSY_START;
+      if (high && busy_seen) return {true, took(), {}};
       if (clock.now() - start >= limit) return {false, took(), {}};
       clock.sleep(poll);
     }

@@ -13,6 +13,9 @@
 namespace e32::link {
 
 inline constexpr std::chrono::milliseconds AUX_LIMIT{1000};
+// How long a line that still reads high right after a command is watched for the module to
+// pull it low: a USB adapter reports its inputs some milliseconds late.
+inline constexpr std::chrono::milliseconds AUX_BUSY_START{50};
 
 struct AuxWait {
   bool high = false;
@@ -20,7 +23,8 @@ struct AuxWait {
   std::string error;                  // the port's text when the line could not be read
 };
 
-// Polls the line until it reads high or `limit` has passed. Never throws for a port failure.
+// Polls the line until it reads high again, once the module had the time to go busy, or until
+// `limit` has passed. Never throws for a port failure.
 AuxWait wait_for_aux(SerialPort& port, InputLine line, std::chrono::milliseconds limit,
                      Clock& clock = steady_clock());
 

@@ -1,6 +1,8 @@
 // Waiting for AUX on the adapter's CTS or DSR input, against a scripted port and clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link/aux.hpp"
 #include "tests/support/fake_port.hpp"
 
@@ -26,11 +28,21 @@ TEST_F(AuxWait, ReturnsOnceTheLineReadsHighWithTheTimeItTook) {
                                                     "sleep 1ms", "cts"}));
 }
 
-TEST_F(AuxWait, AHighLineAtOnceTakesNoTime) {
+// Read late, a module's busy time may begin after the first reading: a line high from the
+// start counts as done only once the module had the time to go busy.
+TEST_F(AuxWait, ALineHighFromTheStartIsWatchedForTheModuleGoingBusy) {
   const auto wait = link::wait_for_aux(port, link::InputLine::dsr, 1000ms, clock);
   EXPECT_TRUE(wait.high);
-  EXPECT_EQ(wait.took, 0ms);
-  EXPECT_EQ(state->calls, (std::vector<std::string>{"dsr"})) << "the other line is not read";
+  EXPECT_EQ(wait.took, link::AUX_BUSY_START);
+  EXPECT_EQ(std::count(state->calls.begin(), state->calls.end(), "cts"), 0)
+      << "the other line is not read";
+}
+
+TEST_F(AuxWait, ABusyTimeThatBeginsLateIsWaitedOut) {
+  state->dsr = {true, true, true, false, false, false, false, true};
+  const auto wait = link::wait_for_aux(port, link::InputLine::dsr, 1000ms, clock);
+  EXPECT_TRUE(wait.high);
+  EXPECT_EQ(wait.took, 7ms) << "high before the busy time is not the end of it";
 }
 
 TEST_F(AuxWait, GivesUpAtTheLimit) {

@@ -324,6 +324,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "verify failed: after 3 reads the module holds C0 00 00 1A 3C 40, not C0 00 00 1A "
                  "05 40 (channel 60, asked 5)"}));
 
+// A pseudo-terminal refuses RTS and DTR: the user hears of it without asking for the trace.
+TEST_F(E32ctl, ARefusedModeLineIsAWarningEvenWithoutTheTrace) {
+  const Outcome r = on_module({"read", "--auto-drive", "--json"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("e32ctl: Warning: could not toggle RTS/DTR: ", 0), 0U) << r.err;
+  EXPECT_EQ(json(r.out).toObject()["channel"].toInt(), 60);
+}
+
+// What read --json prints for a module of unknown band goes back in as "band not given".
+TEST_F(E32ctl, ANullBandInAProfileIsNoBandGiven) {
+  const Outcome r = on_module({"write", "-"}, R"({"band": null, "channel": 7})");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(hex_text(module.params()), "C0 00 00 1A 07 40");
+}
+
 TEST_F(E32ctl, TraceLinesAreTheWindowsLogLinesOnStandardError) {
   const Outcome r = on_module({"--trace", "version"});
   ASSERT_EQ(r.status, 0);
