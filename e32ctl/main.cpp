@@ -218,7 +218,9 @@ int module_command(link::SerialSystem& serial, Request r) {
       const std::string prefix = many ? r.ports[i] + ": " : "";
       // Warnings (a refused RTS or DTR) are shown with or without the trace.
       const link::LogFn warn = [prefix](const std::string& line) {
-        print_err("e32ctl: " + prefix + line + "\n");
+        std::string text = "e32ctl: ";
+        text.append(prefix).append(line).append("\n");
+        print_err(text);
       };
       link::LogFn trace;
       if (r.trace)
