@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "protocol/fields.hpp"
+#include "protocol/profile.hpp"
 #include "protocol/whole_number.hpp"
 
 namespace e32::emulator {
@@ -48,8 +49,12 @@ std::variant<Fault, std::string> parse_fault(std::string_view text) {
   return fault;
 }
 
+// The first frequency code of the band: 433 MHz for the 400 band, 868 MHz for the 900 band.
 VersionRecord version_of(const BandEntry& band) {
-  const std::uint8_t freq = &band == &BAND_TABLE[1] ? 0x45 : 0x32;
+  std::uint8_t freq = freq_code_map.front().code;
+  for (auto it = freq_code_map.rbegin(); it != freq_code_map.rend(); ++it) {
+    if (band_of_freq_code(it->code) == &band) freq = it->code;
+  }
   return {CMD_READ_VERSION[0], freq, 0x27, 0x30};
 }
 

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -16,6 +17,13 @@ namespace {
 
 std::runtime_error system_error(const std::string& what) {
   return std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// Where a symbolic link points; empty when it is none.
+std::string link_target(const std::string& path) {
+  std::array<char, 4096> target{};
+  const ssize_t n = ::readlink(path.c_str(), target.data(), target.size() - 1);
+  return n > 0 ? std::string(target.data(), static_cast<std::size_t>(n)) : std::string();
 }
 
 }  // namespace
@@ -34,7 +42,9 @@ VirtualModule::VirtualModule(Module module, std::string link)
   if (link_.empty()) return;
   struct stat st {};
   if (lstat(link_.c_str(), &st) == 0) {
-    if (!S_ISLNK(st.st_mode) || ::unlink(link_.c_str()) != 0) {
+    // Only the link of an earlier virtual module is replaced, never a file or another link.
+    if (!S_ISLNK(st.st_mode) || !link_target(link_).starts_with("/dev/pts/") ||
+        ::unlink(link_.c_str()) != 0) {
       const std::string path = link_;
       link_.clear();  // not ours: the destructor leaves it alone
       ::close(master_);
@@ -52,7 +62,8 @@ VirtualModule::VirtualModule(Module module, std::string link)
 }
 
 VirtualModule::~VirtualModule() {
-  if (!link_.empty()) ::unlink(link_.c_str());
+  // Left alone when another module has taken the name since.
+  if (!link_.empty() && link_target(link_) == device_) ::unlink(link_.c_str());
   ::close(master_);
   ::close(slave_);
 }

@@ -184,17 +184,18 @@ const BandEntry* band_of_key(std::string_view key) {
   return nullptr;
 }
 
+// The band whose range holds the frequency the code's text names ("433MHz").
 const BandEntry* band_of_freq_code(std::uint8_t freq_code) {
-  switch (freq_code) {
-    case 0x32:  // 433 MHz
-    case 0x38:  // 470 MHz
-      return &BAND_TABLE[0];
-    case 0x45:  // 868 MHz
-    case 0x44:  // 915 MHz
-      return &BAND_TABLE[1];
-    default:
-      return nullptr;
+  for (const FreqCode& entry : freq_code_map) {
+    if (entry.code != freq_code) continue;
+    std::string_view text = entry.text;
+    text.remove_suffix(text.ends_with("MHz") ? 3 : 0);
+    const auto mhz = read_whole_number(text);
+    for (const BandEntry& band : BAND_TABLE) {
+      if (mhz && *mhz >= band.base && *mhz <= band.base + band.max_chan) return &band;
+    }
   }
+  return nullptr;
 }
 
 std::optional<int> frequency_mhz(const BandEntry& band, int chan) {

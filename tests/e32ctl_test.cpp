@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "link/serial_port.hpp"
@@ -498,7 +500,24 @@ TEST_P(VirtualModule, ServesItsBandUntilSignalledAndRemovesItsLink) {
   EXPECT_FALSE(std::filesystem::is_symlink(link.toStdString())) << "the link is removed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, VirtualModule, ::testing::Values(SIGINT, SIGTERM));
+INSTANTIATE_TEST_SUITE_P(Signals, VirtualModule, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+// --link replaces only an earlier virtual module's link: never a file, nor a link elsewhere.
+TEST(VirtualModuleLink, WhatIsNotAVirtualModulesLinkIsLeftAlone) {
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("notes").toStdString();
+  std::ofstream(file) << "keep me";
+  const std::string other = dir.filePath("by-id").toStdString();
+  std::filesystem::create_symlink("/dev/null", other);
+  for (const std::string& taken : {file, other}) {
+    const Outcome r = e32ctl({"emulate", "--link", QString::fromStdString(taken)});
+    EXPECT_NE(r.status, 0) << taken;
+    EXPECT_NE(r.err.find("exists and is not a link this module may replace"), std::string::npos)
+        << r.err;
+  }
+  EXPECT_EQ((std::stringstream() << std::ifstream(file).rdbuf()).str(), "keep me");
+  EXPECT_EQ(std::filesystem::read_symlink(other), "/dev/null");
+}
 
 TEST(VirtualModuleFaults, AFaultTheUserAsksForShapesTheAnswers) {
   QProcess emu;
