@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -249,6 +250,27 @@ TEST_F(E32ctl, AModuleOfAnUnknownBandIsNotWrittenWithoutTheBand) {
             std::string::npos)
       << r.err;
   EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3");
+}
+
+// A module busy applying the write answers its old record for a while: the verify reads again
+// rather than report a mismatch.
+TEST_F(E32ctl, AModuleStillBusyAfterTheWriteIsReadAgainUntilItHoldsTheRecord) {
+  auto stale_answers = std::make_shared<std::atomic<int>>(0);
+  auto written = std::make_shared<std::atomic<bool>>(false);
+  module.set_responder(
+      [stale_answers, written](const Bytes& frame) -> std::optional<PtyModule::Answer> {
+        if (frame[0] == 0xC0 || frame[0] == 0xC2) *written = true;
+        if (frame[0] == 0xC1 && *written && *stale_answers < 2) {
+          ++*stale_answers;
+          return PtyModule::Answer{{0xC0, 0x00, 0x00, 0x1A, 0x3C, 0x40}};
+        }
+        return std::nullopt;
+      });
+  const Outcome r = on_module({"write", "--band", "400", "--channel", "10"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("verified: the module holds C0 00 00 1A 0A 40"), std::string::npos) << r.out;
+  EXPECT_EQ(stale_answers->load(), 2);
+  EXPECT_EQ(received(), "C1 C1 C1 C0 00 00 1A 0A 40 C1 C1 C1 C1 C1 C1 C1 C1 C1");
 }
 
 // The machine's own ports, as the serial library lists them in this process too.
