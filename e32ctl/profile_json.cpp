@@ -15,11 +15,11 @@ std::string json_type(const QJsonValue& v) {
     case QJsonValue::Null:
       return "null";
     case QJsonValue::Bool:
-      return "true or false";
+      return std::string(kind_name(ValueKind::boolean));
     case QJsonValue::Double:
       return QString::number(v.toDouble()).toStdString();
     case QJsonValue::String:
-      return "a text";
+      return std::string(kind_name(ValueKind::text));
     case QJsonValue::Array:
       return "an array";
     case QJsonValue::Object:

@@ -18,31 +18,6 @@ std::string first_word(std::string_view form_text) {
   return std::string(form_text.substr(0, form_text.find(' ')));
 }
 
-struct Spelling {
-  std::string (*text)(std::string_view form_text);  // text kinds; nullptr keeps the form's text
-  int true_code;                                    // boolean kinds
-};
-
-// Beside PROFILE_FIELDS, row for row.
-constexpr std::array<Spelling, 12> SPELLINGS{{
-    {&first_word, 0},
-    {nullptr, HEAD_SAVE},
-    {nullptr, 0},
-    {nullptr, 0},
-    {nullptr, 0},
-    {nullptr, 0},
-    {nullptr, 0},
-    {nullptr, 0},
-    {&plain_words, 0},
-    {&plain_words, 0},
-    {nullptr, 1},
-    {nullptr, 0},
-}};
-
-const Spelling& spelling_of(const ProfileField& field) {
-  return SPELLINGS[static_cast<std::size_t>(&field - PROFILE_FIELDS.data())];
-}
-
 const FormField& form_field(const ProfileField& field) { return *find_field(field.text); }
 
 ProfileValue value_of_text(const ProfileField& field, std::string_view text) {
@@ -50,12 +25,11 @@ ProfileValue value_of_text(const ProfileField& field, std::string_view text) {
     case ValueKind::number:
       return read_whole_number(text).value_or(0);
     case ValueKind::boolean:
-      return form_field(field).code_of(text) == spelling_of(field).true_code;
+      return form_field(field).code_of(text) == field.true_code;
     case ValueKind::text:
       break;
   }
-  const auto spell = spelling_of(field).text;
-  return spell != nullptr ? spell(text) : std::string(text);
+  return field.spell != nullptr ? field.spell(text) : std::string(text);
 }
 
 bool has_kind(const ProfileValue& value, ValueKind kind) {
@@ -73,17 +47,17 @@ bool has_kind(const ProfileValue& value, ValueKind kind) {
 }  // namespace
 
 const std::array<ProfileField, 12> PROFILE_FIELDS{{
-    {"band", "band", ValueKind::text, &FormTexts::band},
-    {"save", "save", ValueKind::boolean, &FormTexts::save},
+    {"band", "band", ValueKind::text, &FormTexts::band, &first_word},
+    {"save", "save", ValueKind::boolean, &FormTexts::save, nullptr, HEAD_SAVE},
     {"address", "address", ValueKind::number, &FormTexts::addr},
     {"channel", "channel", ValueKind::number, &FormTexts::chan},
     {"uart_baud", "baud", ValueKind::number, &FormTexts::baud},
     {"parity", "parity", ValueKind::text, &FormTexts::parity},
     {"air_rate", "air-rate", ValueKind::text, &FormTexts::airrate},
     {"tx_power_dbm", "power", ValueKind::number, &FormTexts::power},
-    {"transmit_mode", "mode", ValueKind::text, &FormTexts::txmode},
-    {"io_drive", "io", ValueKind::text, &FormTexts::io},
-    {"fec", "fec", ValueKind::boolean, &FormTexts::fec},
+    {"transmit_mode", "mode", ValueKind::text, &FormTexts::txmode, &plain_words},
+    {"io_drive", "io", ValueKind::text, &FormTexts::io, &plain_words},
+    {"fec", "fec", ValueKind::boolean, &FormTexts::fec, nullptr, 1},
     {"wake_up_ms", "wake-up", ValueKind::number, &FormTexts::wake},
 }};
 

@@ -26,6 +26,10 @@ struct ProfileField {
   std::string_view option;  // the command-line option that sets it: "baud"
   ValueKind kind;
   std::string FormTexts::*text;  // the FORM_FIELDS row it stands for
+  // Text kinds: how a form text is spelt in a profile; none keeps the form's text.
+  std::string (*spell)(std::string_view form_text) = nullptr;
+  // Yes/no kinds: the code that reads as true.
+  int true_code = 0;
 };
 
 // One per row of FORM_FIELDS, in the same order.
