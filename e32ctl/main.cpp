@@ -1,7 +1,6 @@
 // e32ctl: the command-line companion of the configurator window, for scripts and for many
 // modules at once. Qt Core only.
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,9 +16,9 @@
 
 #include "e32ctl/command_line.hpp"
 #include "e32ctl/port_jobs.hpp"
-#include "e32ctl/profile_json.hpp"
 #include "emulator/virtual_module.hpp"
 #include "link/log_line.hpp"
+#include "profiles/profile_json.hpp"
 
 namespace e32::cli {
 namespace {
@@ -133,15 +132,7 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
   WritePlan plan;
   std::vector<std::string> errors;
   if (r.profile) {
-    QFile file;
-    const std::string source = *r.profile == "-" ? "standard input" : *r.profile;
-    const bool opened = *r.profile == "-" ? file.open(stdin, QIODevice::ReadOnly)
-                                          : (file.setFileName(QString::fromStdString(*r.profile)),
-                                             file.open(QIODevice::ReadOnly));
-    if (!opened)
-      return std::vector<std::string>{"cannot read " + source + ": " +
-                                      file.errorString().toStdString()};
-    ProfileInput input = read_profile(file.readAll(), source);
+    ProfileInput input = read_profile_file(*r.profile);
     errors = std::move(input.errors);
     plan.settings = std::move(input.settings);
   }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "e32ctl/command_line.hpp"
-#include "e32ctl/profile_json.hpp"
 #include "link/serial_port.hpp"
 #include "link/transaction.hpp"
+#include "profiles/profile_json.hpp"
 
 namespace e32::cli {
 

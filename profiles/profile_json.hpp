@@ -1,4 +1,5 @@
-// Profiles as JSON, through QJsonDocument; the mapping itself is protocol/profile.hpp.
+// Profiles as JSON files, the same for every program that reads or writes them, through
+// QJsonDocument; the mapping itself is protocol/profile.hpp.
 #pragma once
 
 #include <QByteArray>
@@ -10,7 +11,7 @@
 
 #include "protocol/profile.hpp"
 
-namespace e32::cli {
+namespace e32 {
 
 using Settings = std::vector<std::pair<const ProfileField*, ProfileValue>>;
 
@@ -22,9 +23,12 @@ struct ProfileInput {
 // The settings a JSON profile gives; `source` names it in the errors.
 ProfileInput read_profile(const QByteArray& text, const std::string& source);
 
+// The settings of a profile file, or of standard input for "-", as a command line names it.
+ProfileInput read_profile_file(const std::string& path);
+
 QJsonValue json_value(const ProfileValue& value);
 
 // The profile of a form; "band" is null when `band_known` is false.
 QJsonObject profile_object(const FormTexts& form, bool band_known);
 
-}  // namespace e32::cli
+}  // namespace e32

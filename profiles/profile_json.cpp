@@ -1,11 +1,12 @@
-#include "e32ctl/profile_json.hpp"
+#include "profiles/profile_json.hpp"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <algorithm>
 #include <cmath>
 
-namespace e32::cli {
+namespace e32 {
 namespace {
 
 std::string quoted(const QString& key) { return "\"" + key.toStdString() + "\""; }
@@ -87,6 +88,21 @@ ProfileInput read_profile(const QByteArray& text, const std::string& source) {
   return input;
 }
 
+ProfileInput read_profile_file(const std::string& path) {
+  QFile file;
+  const bool from_stdin = path == "-";
+  const std::string source = from_stdin ? "standard input" : path;
+  const bool opened =
+      from_stdin ? file.open(stdin, QIODevice::ReadOnly)
+                 : (file.setFileName(QString::fromStdString(path)), file.open(QIODevice::ReadOnly));
+  if (!opened) {
+    ProfileInput input;
+    input.errors.push_back("cannot read " + source + ": " + file.errorString().toStdString());
+    return input;
+  }
+  return read_profile(file.readAll(), source);
+}
+
 QJsonValue json_value(const ProfileValue& value) {
   if (const auto* n = std::get_if<long long>(&value)) return QJsonValue(static_cast<qint64>(*n));
   if (const auto* b = std::get_if<bool>(&value)) return QJsonValue(*b);
@@ -102,4 +118,4 @@ QJsonObject profile_object(const FormTexts& form, bool band_known) {
   return object;
 }
 
-}  // namespace e32::cli
+}  // namespace e32
