@@ -1,9 +1,25 @@
 #include "window/dialogs.hpp"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 namespace e32 {
 namespace {
+
+std::optional<QString> ask_file(QWidget* parent, const FileRequest& request,
+                                QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, request.title, request.start, request.filter);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(request.suffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
 
 class MessageBoxes final : public Dialogs {
  public:
@@ -17,6 +33,31 @@ class MessageBoxes final : public Dialogs {
     // No is the default: a reflexive Enter must not send anything to a module.
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
+  }
+  void about(QWidget* parent, const QString& title, const QString& text) override {
+    QMessageBox::about(parent, title, text);
+  }
+  void document(QWidget* parent, const QString& title, const QString& markdown) override {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* page = new QTextBrowser;
+    page->setMarkdown(markdown);
+    page->setOpenExternalLinks(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(page);
+    layout->addWidget(buttons);
+    // Wide enough for the table's rows, tall enough for the whole page at the desktop's font.
+    const QFontMetrics metrics(page->font());
+    dialog.resize(metrics.averageCharWidth() * 100, metrics.lineSpacing() * 34);
+    dialog.exec();
+  }
+  std::optional<QString> file_to_open(QWidget* parent, const FileRequest& request) override {
+    return ask_file(parent, request, QFileDialog::AcceptOpen);
+  }
+  std::optional<QString> file_to_save(QWidget* parent, const FileRequest& request) override {
+    return ask_file(parent, request, QFileDialog::AcceptSave);
   }
 };
 
