@@ -191,6 +191,21 @@ void LogView::copy() const {
   QGuiApplication::clipboard()->setText(selectedText());
 }
 
+void LogView::clear() {
+  const QString removed = QAccessible::isActive() ? toPlainText() : QString();
+  text_ = LogText();
+  anchor_ = cursor_ = 0;
+  selecting_ = false;
+  tail_.clear();
+  tail_rows_ = 0;
+  update_range(true);
+  viewport()->update();
+  if (QAccessible::isActive()) {
+    QAccessibleTextRemoveEvent event(this, 0, removed);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
 QMenu* LogView::createStandardContextMenu() {
   auto* menu = new QMenu(this);
   QAction* copy_action = menu->addAction(tr("&Copy"), this, &LogView::copy);
@@ -200,6 +215,9 @@ QMenu* LogView::createStandardContextMenu() {
   QAction* all = menu->addAction(tr("Select All"), this, &LogView::selectAll);
   all->setShortcut(QKeySequence::SelectAll);
   all->setEnabled(text_.size() > 0);
+  menu->addSeparator();
+  QAction* clear_action = menu->addAction(tr("Clear"), this, &LogView::clear);
+  clear_action->setEnabled(text_.line_count() > 0);
   return menu;
 }
 

@@ -53,7 +53,9 @@ class LogView : public QAbstractScrollArea {
   [[nodiscard]] QString selectedText() const;
   void selectAll();
   void copy() const;
-  // Copy and Select All; the caller owns the menu.
+  // Empties the view; what it held is gone.
+  void clear();
+  // Copy, Select All and Clear; the caller owns the menu.
   [[nodiscard]] QMenu* createStandardContextMenu();
 
   // Where a line shows in the viewport, all its wrapped rows; empty when it is scrolled away.
