@@ -103,6 +103,26 @@ ProfileInput read_profile_file(const std::string& path) {
   return read_profile(file.readAll(), source);
 }
 
+std::variant<FormTexts, std::vector<std::string>> lay_profile(const Settings& settings,
+                                                              FormTexts form,
+                                                              const std::string& source) {
+  for (const auto& [field, value] : settings) (void)set_profile_value(*field, value, form);
+  const BandEntry* band = find_band(form.band);
+  std::vector<std::string> errors;
+  for (const auto& [field, value] : settings) {
+    if (find_field(field->text)->choices != nullptr) continue;
+    // A free number alone in a form that is valid elsewhere: a refusal is this key's own.
+    FormTexts probe = factory_defaults(band != nullptr ? *band : BAND_TABLE.front());
+    probe.*field->text = form.*field->text;
+    const auto gathered = gather_param_frame(probe);
+    if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
+      errors.push_back(source + ": \"" + std::string(field->key) + "\" is " + value_text(value) +
+                       ": " + invalid->text);
+  }
+  if (!errors.empty()) return errors;
+  return form;
+}
+
 QJsonValue json_value(const ProfileValue& value) {
   if (const auto* n = std::get_if<long long>(&value)) return QJsonValue(static_cast<qint64>(*n));
   if (const auto* b = std::get_if<bool>(&value)) return QJsonValue(*b);

@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "protocol/profile.hpp"
@@ -25,6 +26,13 @@ ProfileInput read_profile(const QByteArray& text, const std::string& source);
 
 // The settings of a profile file, or of standard input for "-", as a command line names it.
 ProfileInput read_profile_file(const std::string& path);
+
+// The form the settings make of `form`, the band first, so that a channel is judged in the band
+// it will stand in; or each key at fault, in read_profile's words. The address and the channel
+// a profile gives must pass the checks of a write, as every other value does.
+std::variant<FormTexts, std::vector<std::string>> lay_profile(const Settings& settings,
+                                                              FormTexts form,
+                                                              const std::string& source);
 
 QJsonValue json_value(const ProfileValue& value);
 

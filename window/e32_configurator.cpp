@@ -4,21 +4,31 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImageReader>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <exception>
 #include <iostream>
 #include <variant>
 
 #include "link/log_line.hpp"
+#include "profiles/profile_json.hpp"
 #include "protocol/code_tables.hpp"
 #include "protocol/whole_number.hpp"
 #include "window/sizing.hpp"
@@ -34,6 +44,20 @@ constexpr int kHeight = 720;
 constexpr auto kReadTimeout = std::chrono::milliseconds(1500);
 
 constexpr const char* kInstallCommand = "sudo apt-get install qt6-serialport-dev";
+// Built in from the README, the one place where the wiring is told.
+constexpr const char* kReadme = ":/e32/README.md";
+
+// The desktop entry's names: the organisation of its id com.tervanix.E32Configurator, and the
+// last part of that id, so that the settings are ~/.config/Tervanix/E32Configurator.conf.
+constexpr const char* kOrganization = "Tervanix";
+// What the window remembers between starts, under these keys.
+constexpr const char* kPortKey = "connection/port";
+constexpr const char* kBaudKey = "connection/config_baud";
+constexpr const char* kAutoDriveKey = "connection/auto_drive";
+constexpr const char* kFolderKey = "files/folder";
+
+constexpr const char* kProfileFilter = "Profiles (*.json);;All files (*)";
+constexpr const char* kLogFilter = "Text files (*.txt *.log);;All files (*)";
 
 // Frames keep 8 pixels left and right and 4 above and below. Grid cells are 8 pixels apart
 // across and 4 down, not 16 and 8, and sit 6 pixels inside their frame: the Linux desktop fonts
@@ -113,7 +137,36 @@ const FieldCell kFormCells[] = {
 };
 constexpr int kFreqLabelRow = 3;
 
+// The README's section under `heading`, less the heading; empty when it has none.
+QString readme_section(const QString& heading) {
+  QFile file(QString::fromUtf8(kReadme));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QString text = QString::fromUtf8(file.readAll());
+  const QString start = QStringLiteral("\n## ") + heading + QLatin1Char('\n');
+  const qsizetype from = text.indexOf(start);
+  if (from < 0) return {};
+  const qsizetype body = from + start.size();
+  const qsizetype end = text.indexOf(QStringLiteral("\n## "), body);
+  return text.mid(body, end < 0 ? -1 : end - body).trimmed();
+}
+
+// The one .json file a drag carries, if it carries that alone.
+QString profile_in(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1) return {};
+  const QUrl url = mime->urls().front();
+  if (!url.isLocalFile() ||
+      !url.toLocalFile().endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
+    return {};
+  return url.toLocalFile();
+}
+
 }  // namespace
+
+std::unique_ptr<QSettings> user_settings() {
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                     QString::fromUtf8(kOrganization),
+                                     QStringLiteral(E32_APP_ID).section(QLatin1Char('.'), -1));
+}
 
 std::string startup_notice(bool serial_available) {
   if (serial_available) return {};
@@ -143,9 +196,15 @@ E32Configurator::E32Configurator(Services services, QWidget* parent)
   const bool readable = QFileInfo(kIconFile).isFile() && !QImageReader(kIconFile).read().isNull();
   setWindowIcon(QIcon(QString::fromUtf8(readable ? kIconFile : kBuiltInIcon)));
   setFixedSize(kWidth, kHeight);
+  setAcceptDrops(true);
   _build_ui();
   _fit_to_layout();
-  _refresh_ports();
+  if (services_.settings) settings_ = services_.settings();
+  _recall_settings();
+  if (services_.serial->available() && services_.port_watcher) {
+    watcher_ = services_.port_watcher(services_.serial);
+    if (watcher_) watcher_->on_change([this] { _guarded([this] { _follow_ports(); }); });
+  }
 }
 
 // The window keeps its drawn size wherever the layout fits in it; a larger desktop font gets
@@ -175,14 +234,42 @@ QPushButton* E32Configurator::_button(const char* text, Fn handler) {
   return button;
 }
 
+template <typename Fn>
+void E32Configurator::_menu_item(QMenu* menu, const char* text, Fn handler,
+                                 const QKeySequence& keys) {
+  QAction* action = menu->addAction(QString::fromUtf8(text));
+  action->setShortcut(keys);
+  connect(action, &QAction::triggered, this,
+          [this, handler] { _guarded([&] { (this->*handler)(); }); });
+}
+
 void E32Configurator::_build_ui() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(kPadX, kPadY, kPadX, kPadY);
   outer->setSpacing(2 * kPadY);
+  _build_menu_bar(outer);
   _build_connection_frame(outer);
   _build_param_frame(outer);
   _build_actions_frame(outer);
   _build_log_frame(outer);
+}
+
+// Above the frames, outside the window's margins; its height comes out of the log pane.
+void E32Configurator::_build_menu_bar(QVBoxLayout* outer) {
+  auto* bar = new QMenuBar(this);
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  _menu_item(file, "Open Profile…", &E32Configurator::_open_profile, Qt::CTRL | Qt::Key_O);
+  _menu_item(file, "Save Profile As…", &E32Configurator::_save_profile, Qt::CTRL | Qt::Key_S);
+  file->addSeparator();
+  _menu_item(file, "Save Log As…", &E32Configurator::_save_log);
+  file->addSeparator();
+  // As the window's close button does.
+  QAction* quit = file->addAction(QStringLiteral("Quit"), this, &QWidget::close);
+  quit->setShortcut(Qt::CTRL | Qt::Key_Q);
+  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+  _menu_item(help, "Wiring and Modes…", &E32Configurator::_show_wiring);
+  _menu_item(help, "About", &E32Configurator::_show_about);
+  outer->setMenuBar(bar);
 }
 
 void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
@@ -195,9 +282,12 @@ void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
   port_combo->lineEdit()->setReadOnly(true);
   port_combo->setInsertPolicy(QComboBox::NoInsert);
   port_var.bind(port_combo);
+  connect(port_combo, &QComboBox::activated, this, [this] { _remember(kPortKey, port_var.get()); });
 
   auto* cfg_baud_combo = drop_down({QStringLiteral("9600")}, 8);
   cfg_baud_var.bind(cfg_baud_combo);
+  connect(cfg_baud_combo, &QComboBox::activated, this,
+          [this] { _remember(kBaudKey, cfg_baud_var.get()); });
 
   connect_btn = _button("Connect", &E32Configurator::_toggle_connect);
 
@@ -215,6 +305,8 @@ void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
   auto* rts_dtr_check = new QCheckBox(
       QStringLiteral("Auto-drive M0/M1 via RTS/DTR (RTS=M0, DTR=M1) around each command"));
   rts_dtr_var.bind(rts_dtr_check);
+  connect(rts_dtr_check, &QCheckBox::toggled, this,
+          [this](bool on) { _remember(kAutoDriveKey, on); });
   grid->addWidget(rts_dtr_check, 1, 0, 1, 6, Qt::AlignLeft);
 }
 
@@ -242,8 +334,9 @@ void E32Configurator::_build_param_frame(QVBoxLayout* outer) {
     if (cell.var == &E32Configurator::chan_var) {
       chan_label_var.bind(label);
       chan_entry_ = static_cast<QLineEdit*>(widget);
-      chan_entry_->installEventFilter(this);
     }
+    // An entry takes dropped text: a dropped profile is the window's.
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->installEventFilter(this);
   }
 
   auto* freq_label = new QLabel(QStringLiteral("Frequency: -- MHz"));
@@ -302,12 +395,34 @@ void E32Configurator::closeEvent(QCloseEvent* event) {
 bool E32Configurator::eventFilter(QObject* watched, QEvent* event) {
   if (watched == chan_entry_ && event->type() == QEvent::KeyRelease)
     _guarded([this] { _update_freq_label(); });
+  if (_take_drop(event)) return true;
   return QWidget::eventFilter(watched, event);
+}
+
+void E32Configurator::dragEnterEvent(QDragEnterEvent* event) { _take_drop(event); }
+
+void E32Configurator::dragMoveEvent(QDragMoveEvent* event) { _take_drop(event); }
+
+void E32Configurator::dropEvent(QDropEvent* event) { _take_drop(event); }
+
+bool E32Configurator::_take_drop(QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* drop = static_cast<QDropEvent*>(event);
+  const QString path = profile_in(drop->mimeData());
+  if (path.isEmpty()) return false;
+  drop->acceptProposedAction();
+  if (type == QEvent::Drop) _guarded([this, &path] { _load_profile(path); });
+  return true;
 }
 
 // ---- Serial connection -------------------------------------------------------------------
 
-void E32Configurator::_refresh_ports() {
+void E32Configurator::_refresh_ports() { _list_ports(false); }
+
+void E32Configurator::_follow_ports() { _list_ports(true); }
+
+void E32Configurator::_list_ports(bool follow) {
   if (!services_.serial->available()) {
     _log(QStringLiteral("Qt Serial Port is not available in this build: install it with '") +
          kInstallCommand + QStringLiteral("' and rebuild."));
@@ -324,8 +439,11 @@ void E32Configurator::_refresh_ports() {
     port_combo->setItemData(port_combo->count() - 1, port_tooltip(port), Qt::ToolTipRole);
     quoted << QLatin1Char('\'') + name + QLatin1Char('\'');
   }
-  // A port chosen earlier stays chosen, even when it is no longer listed.
-  if (!chosen.isEmpty())
+  // A port chosen earlier stays chosen, even when it is no longer listed, unless the list
+  // follows the adapters: then only while it is listed, or connected.
+  const bool keep = !chosen.isEmpty() &&
+                    (!follow || (ser && ser->is_open()) || port_combo->findText(chosen) >= 0);
+  if (keep)
     port_var.set(chosen);
   else
     port_var.set(ports.empty() ? QString() : QString::fromStdString(ports.front().device));
@@ -365,6 +483,7 @@ void E32Configurator::_toggle_connect() {
     return;
   }
   connect_btn->setText(QStringLiteral("Disconnect"));
+  _remember(kPortKey, port);
   _log(QStringLiteral("Connected to %1 @ %2 8N1").arg(port, cfg_baud_var.get()));
 }
 
@@ -386,6 +505,30 @@ void E32Configurator::_drop_vanished_port(const std::string& reason) {
   _close_port();
   _log(QStringLiteral("Disconnected: the serial device is gone (") +
        QString::fromStdString(reason) + QStringLiteral(")."));
+}
+
+// ---- Remembered settings -----------------------------------------------------------------
+
+// With nothing kept, as the first start on a machine: today's choices. A kept value that the
+// window no longer offers is passed over.
+void E32Configurator::_recall_settings() {
+  const auto kept = [this](const char* key) {
+    return settings_ ? settings_->value(QString::fromUtf8(key)) : QVariant();
+  };
+  const QString on = kept(kAutoDriveKey).toString();
+  if (on == QLatin1String("true") || on == QLatin1String("false"))
+    rts_dtr_var.set(on == QLatin1String("true"));
+  const QString baud = kept(kBaudKey).toString();
+  if (cfg_baud_var.combo()->findText(baud) >= 0) cfg_baud_var.set(baud);
+  _refresh_ports();
+  const QString port = kept(kPortKey).toString();
+  if (!port.isEmpty() && port_combo->findText(port) >= 0) port_var.set(port);
+}
+
+void E32Configurator::_remember(const char* key, const QVariant& value) {
+  if (!settings_) return;
+  settings_->setValue(QString::fromUtf8(key), value);
+  settings_->sync();
 }
 
 // ---- Command transaction -----------------------------------------------------------------
@@ -500,6 +643,96 @@ void E32Configurator::_reset_module() {
     return;
   if (_send_command(CMD_RESET, 0, "RESET"))
     _log(QStringLiteral("Reset command sent. Wait for AUX to go high before further commands."));
+}
+
+// ---- Files and help ----------------------------------------------------------------------
+
+std::optional<QString> E32Configurator::_ask_file(bool save, FileRequest request,
+                                                  const QString& name) {
+  const QString folder =
+      settings_ ? settings_->value(QString::fromUtf8(kFolderKey)).toString() : QString();
+  request.start = name.isEmpty() ? folder : QDir(folder).filePath(name);
+  const auto path = save ? services_.dialogs->file_to_save(this, request)
+                         : services_.dialogs->file_to_open(this, request);
+  if (path) _remember(kFolderKey, QFileInfo(*path).absolutePath());
+  return path;
+}
+
+bool E32Configurator::_save_file(const QString& path, const QByteArray& data) {
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+    return true;
+  services_.dialogs->error(
+      this, QStringLiteral("Save failed"),
+      QStringLiteral("Could not write %1: %2\nA file already there is as it was.")
+          .arg(path, file.errorString()));
+  return false;
+}
+
+void E32Configurator::_open_profile() {
+  const auto path = _ask_file(false, {QStringLiteral("Open Profile"),
+                                      {},
+                                      QString::fromUtf8(kProfileFilter),
+                                      QStringLiteral("json")});
+  if (path) _load_profile(*path);
+}
+
+void E32Configurator::_load_profile(const QString& path) {
+  const std::string source = path.toStdString();
+  ProfileInput input = read_profile_file(source);
+  std::vector<std::string> errors = std::move(input.errors);
+  if (errors.empty()) {
+    auto laid = lay_profile(input.settings, _form_texts(), source);
+    if (const auto* form = std::get_if<FormTexts>(&laid)) {
+      _write_form(*form);  // which also refreshes the labels
+      _log(QStringLiteral("Profile loaded from ") + path);
+      return;
+    }
+    errors = std::get<std::vector<std::string>>(std::move(laid));
+  }
+  QStringList lines{QStringLiteral("Nothing was loaded; the form is unchanged."), QString()};
+  for (const std::string& error : errors) lines << QString::fromStdString(error);
+  services_.dialogs->error(this, QStringLiteral("Invalid profile"), lines.join(QLatin1Char('\n')));
+}
+
+// The form passes the checks of a write first, so that a saved profile is one a write takes.
+void E32Configurator::_save_profile() {
+  if (!_gather_param_bytes()) return;
+  const auto path = _ask_file(true,
+                              {QStringLiteral("Save Profile As"),
+                               {},
+                               QString::fromUtf8(kProfileFilter),
+                               QStringLiteral("json")},
+                              QStringLiteral("profile.json"));
+  if (!path) return;
+  const QByteArray text = QJsonDocument(profile_object(_form_texts(), true)).toJson();
+  if (_save_file(*path, text)) _log(QStringLiteral("Profile saved to ") + *path);
+}
+
+void E32Configurator::_save_log() {
+  const QString name =
+      QDateTime::currentDateTime().toString(QStringLiteral("'log-'yyyyMMdd-HHmmss'.txt'"));
+  const auto path = _ask_file(
+      true,
+      {QStringLiteral("Save Log As"), {}, QString::fromUtf8(kLogFilter), QStringLiteral("txt")},
+      name);
+  if (!path) return;
+  QByteArray text = log->toPlainText().toUtf8();
+  if (log->lineCount() > 0) text += '\n';
+  if (_save_file(*path, text)) _log(QStringLiteral("Log saved to ") + *path);
+}
+
+void E32Configurator::_show_wiring() {
+  QString page = readme_section(QStringLiteral("Wiring"));
+  if (page.isEmpty()) page = QStringLiteral("See the section Wiring of the README.");
+  services_.dialogs->document(this, QStringLiteral("Wiring and Modes"), page);
+}
+
+void E32Configurator::_show_about() {
+  services_.dialogs->about(this, QStringLiteral("About"),
+                           QStringLiteral("%1\nVersion %2\nQt %3")
+                               .arg(QString::fromUtf8(kTitle), QStringLiteral(E32_VERSION),
+                                    QString::fromUtf8(qVersion())));
 }
 
 }  // namespace e32

@@ -1,8 +1,12 @@
 // The one top-level window: it owns the connection, the form and the log.
 #pragma once
 
+#include <QKeySequence>
+#include <QSettings>
+#include <QVariant>
 #include <QWidget>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,9 +17,12 @@
 #include "protocol/frames.hpp"
 #include "window/dialogs.hpp"
 #include "window/log_view.hpp"
+#include "window/port_watcher.hpp"
 #include "window/text_var.hpp"
 
 class QComboBox;
+class QMenu;
+class QMimeData;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -25,11 +32,19 @@ class QVBoxLayout;
 
 namespace e32 {
 
-// What the window talks to; the defaults are the real serial library, message boxes and clock.
+// The desktop's place for what the window remembers, under the names of its desktop entry.
+std::unique_ptr<QSettings> user_settings();
+
+// What the window talks to; the defaults are the real serial library, dialogs, clock, port
+// watcher and settings.
 struct Services {
   std::shared_ptr<link::SerialSystem> serial = link::make_system_serial();
   std::shared_ptr<Dialogs> dialogs = make_message_boxes();
   link::Clock* clock = &link::steady_clock();
+  // Called by the window: a watcher needs the running application's event loop.
+  std::function<std::unique_ptr<PortWatcher>(std::shared_ptr<link::SerialSystem>)> port_watcher =
+      make_port_watcher;
+  std::function<std::unique_ptr<QSettings>()> settings = user_settings;
 };
 
 // The two lines printed at start-up when the program has no serial library; empty otherwise.
@@ -49,6 +64,9 @@ class E32Configurator : public QWidget {
 
   // Serial connection.
   void _refresh_ports();
+  // The list again after adapters came or went: a choice that went gives way to the first port,
+  // unless it is connected.
+  void _follow_ports();
   void _toggle_connect();
   bool _ensure_connected();
 
@@ -76,6 +94,15 @@ class E32Configurator : public QWidget {
   void _write_params();
   void _read_version();
   void _reset_module();
+
+  // The menu bar's: profiles, the log file and the help.
+  void _open_profile();
+  // Lays a profile file over the form, or shows why not and leaves the form as it was.
+  void _load_profile(const QString& path);
+  void _save_profile();
+  void _save_log();
+  void _show_wiring();
+  void _show_about();
 
   // The connection: an open port or none.
   std::unique_ptr<link::SerialPort> ser;
@@ -108,9 +135,13 @@ class E32Configurator : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void _build_ui();
+  void _build_menu_bar(QVBoxLayout* outer);
   void _build_connection_frame(QVBoxLayout* outer);
   void _build_param_frame(QVBoxLayout* outer);
   void _build_actions_frame(QVBoxLayout* outer);
@@ -119,6 +150,15 @@ class E32Configurator : public QWidget {
   // Closes and forgets the port, and shows the button as disconnected.
   void _close_port();
   void _drop_vanished_port(const std::string& reason);
+  void _list_ports(bool follow);
+  void _recall_settings();
+  void _remember(const char* key, const QVariant& value);
+  // A file chosen in a dialog that starts in the folder last used.
+  std::optional<QString> _ask_file(bool save, FileRequest request, const QString& name = {});
+  // Written whole or not at all; false after telling the user why not.
+  bool _save_file(const QString& path, const QByteArray& data);
+  // A drag's profile file, handled wherever on the window it is dropped.
+  bool _take_drop(QEvent* event);
 
   link::LogFn _log_fn();
   // Runs a handler so that no exception reaches the event loop.
@@ -126,9 +166,13 @@ class E32Configurator : public QWidget {
   void _guarded(Fn&& fn);
   template <typename Fn>
   QPushButton* _button(const char* text, Fn handler);
+  template <typename Fn>
+  void _menu_item(QMenu* menu, const char* text, Fn handler, const QKeySequence& keys = {});
 
   Services services_;
+  std::unique_ptr<QSettings> settings_;
   QLineEdit* chan_entry_ = nullptr;
+  std::unique_ptr<PortWatcher> watcher_;
 };
 
 }  // namespace e32

@@ -14,7 +14,9 @@ namespace e32::testing {
 class PtyWindowTest : public WindowFixture {
  protected:
   void SetUp() override {
-    window = std::make_unique<E32Configurator>(Services{link::make_system_serial(), dialogs});
+    window = std::make_unique<E32Configurator>(
+        Services{link::make_system_serial(), dialogs, &link::steady_clock(),
+                 fake_port_watcher(watch), settings.factory()});
     window->port_var.set(module.port_name());
     connect_port();
   }

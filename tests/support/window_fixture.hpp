@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "tests/support/fake_dialogs.hpp"
 #include "tests/support/fake_port.hpp"
+#include "tests/support/fake_port_watcher.hpp"
 #include "tests/support/forms.hpp"
 #include "window/e32_configurator.hpp"
 
@@ -56,6 +59,19 @@ inline QLabel* freq_label(const QWidget& w) {
   return nullptr;
 }
 inline QCheckBox* rts_dtr_check(const QWidget& w) { return w.findChild<QCheckBox*>(); }
+// An item of the menu bar by its menu's title and its text, as shown (no mnemonic marks).
+inline QAction* menu_item(const QWidget& w, const QString& menu, const QString& text) {
+  if (const auto* bar = w.findChild<QMenuBar*>()) {
+    for (const QAction* title : bar->actions()) {
+      if (title->text().remove(QLatin1Char('&')) != menu || title->menu() == nullptr) continue;
+      for (QAction* item : title->menu()->actions()) {
+        if (item->text().remove(QLatin1Char('&')) == text) return item;
+      }
+    }
+  }
+  ADD_FAILURE() << "no menu item " << menu.toStdString() << " > " << text.toStdString();
+  return nullptr;
+}
 
 // Log lines without their "[HH:MM:SS] " stamps.
 inline std::vector<std::string> log_messages(const E32Configurator& w) {
@@ -92,6 +108,8 @@ class WindowFixture : public ::testing::Test {
   }
 
   std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+  std::shared_ptr<FakeWatch> watch = std::make_shared<FakeWatch>();
+  TempSettings settings;
   std::unique_ptr<E32Configurator> window;
   std::size_t log_mark = 0;
 };
@@ -106,7 +124,8 @@ class WindowTest : public WindowFixture {
     serial->ports = std::move(ports);
     serial->is_available = serial_available;
     dialogs = std::make_shared<FakeDialogs>();
-    window = std::make_unique<E32Configurator>(Services{serial, dialogs, &clock});
+    window = std::make_unique<E32Configurator>(
+        Services{serial, dialogs, &clock, fake_port_watcher(watch), settings.factory()});
   }
   FakePortState& port() { return *serial->port; }
 

@@ -1,0 +1,167 @@
+// What the real window remembers between starts, and its port list following adapters as they
+// are plugged in and out, through a fake watcher; and the polling watcher itself.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+#include "tests/support/window_fixture.hpp"
+
+namespace e32::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+QStringList items(const QComboBox* combo) {
+  QStringList out;
+  for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+  return out;
+}
+
+// ---- Remembered settings -------------------------------------------------------------------
+
+TEST_F(WindowTest, TheFirstStartKeepsNothingAndIsTodays) {
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB0");
+  EXPECT_EQ(window->cfg_baud_var.get(), "9600");
+  EXPECT_FALSE(window->rts_dtr_var.get());
+  EXPECT_EQ(window->_form_texts(), kDefaults400);
+  EXPECT_EQ(log_messages(*window), (Lines{"Found ports: ['/dev/ttyUSB0', '/dev/ttyUSB1']"}));
+  window.reset();
+  EXPECT_FALSE(QFile::exists(settings.file())) << "nothing was chosen, nothing is kept";
+}
+
+TEST_F(WindowTest, ThePortTheBaudAndTheAutoDriveBoxAreKeptForTheNextStart) {
+  window->port_combo->setCurrentIndex(1);
+  emit window->port_combo->activated(1);  // as the user's choice
+  rts_dtr_check(*window)->click();
+  make_window({"/dev/ttyUSB0", "/dev/ttyUSB1"});
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB1");
+  EXPECT_TRUE(window->rts_dtr_var.get());
+  EXPECT_EQ(window->cfg_baud_var.get(), "9600");
+  // The start's first line is still the port list, and nothing else is logged.
+  EXPECT_EQ(log_messages(*window), (Lines{"Found ports: ['/dev/ttyUSB0', '/dev/ttyUSB1']"}));
+
+  // A kept port that is not there gives today's choice; the box stays kept.
+  make_window({"/dev/ttyACM0", "/dev/ttyUSB0"});
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyACM0");
+  EXPECT_TRUE(window->rts_dtr_var.get());
+  rts_dtr_check(*window)->click();
+  make_window({"/dev/ttyUSB1"});
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB1");
+  EXPECT_FALSE(window->rts_dtr_var.get());
+}
+
+TEST_F(WindowTest, TheConnectedPortIsTheOneKept) {
+  window->port_var.set("/dev/ttyUSB1");  // by the program, not a choice in the list
+  make_window({"/dev/ttyUSB0", "/dev/ttyUSB1"});
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB0");
+  window->port_var.set("/dev/ttyUSB1");
+  connect_port();
+  make_window({"/dev/ttyUSB0", "/dev/ttyUSB1"});
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB1");
+  EXPECT_FALSE(window->ser) << "a start never connects";
+}
+
+TEST_F(WindowTest, KeptValuesTheWindowDoesNotOfferArePassedOver) {
+  window.reset();
+  {
+    QSettings kept(settings.file(), QSettings::IniFormat);
+    kept.setValue("connection/config_baud", "57600");
+    kept.setValue("connection/port", "");
+    kept.setValue("connection/auto_drive", "not a yes or no");
+  }
+  make_window({"/dev/ttyUSB0"});
+  EXPECT_EQ(window->cfg_baud_var.get(), "9600");
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB0");
+  EXPECT_FALSE(window->rts_dtr_var.get());
+}
+
+// ---- Adapters that come and go -------------------------------------------------------------
+
+TEST_F(WindowTest, WhileIdleTheListFollowsAndLogsAsRefreshDoes) {
+  mark_log();
+  serial->ports = {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0"};
+  watch->plugged();
+  EXPECT_EQ(items(window->port_combo),
+            (QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0"}));
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB0");
+  EXPECT_EQ(new_log(), (Lines{"Found ports: ['/dev/ttyUSB0', '/dev/ttyUSB1', '/dev/ttyACM0']"}));
+  EXPECT_TRUE(dialogs->shown.empty());
+  EXPECT_TRUE(serial->opened.empty());
+}
+
+TEST_F(WindowTest, TheChosenPortStaysChosenWhilePresentAndGivesWayWhenGone) {
+  window->port_combo->setCurrentIndex(1);  // /dev/ttyUSB1
+  struct Step {
+    std::vector<std::string> ports;
+    const char* chosen;
+  };
+  const Step steps[] = {
+      {{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0"}, "/dev/ttyUSB1"},  // another came
+      {{"/dev/ttyUSB1", "/dev/ttyACM0"}, "/dev/ttyUSB1"},                  // another went
+      {{"/dev/ttyACM0"}, "/dev/ttyACM0"},  // the chosen one went: the first
+      {{}, ""},                            // all went
+      {{"/dev/ttyUSB1"}, "/dev/ttyUSB1"},  // one came back
+  };
+  for (const Step& step : steps) {
+    serial->ports = step.ports;
+    watch->plugged();
+    EXPECT_EQ(window->port_var.get(), step.chosen) << step.ports.size() << " ports";
+  }
+  EXPECT_TRUE(serial->opened.empty());
+}
+
+TEST_F(WindowTest, AConnectedPortIsNeverSwitchedAndItsVanishingIsHandledAsBefore) {
+  window->port_var.set("/dev/ttyUSB1");
+  connect_port();
+  auto state = serial->port;
+  serial->ports = {"/dev/ttyUSB0", "/dev/ttyACM0"};
+  watch->plugged();
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB1");
+  EXPECT_TRUE(window->ser && window->ser->is_open());
+  EXPECT_TRUE(state->calls.empty()) << "the connection is not touched";
+  EXPECT_EQ(new_log(), (Lines{"Found ports: ['/dev/ttyUSB0', '/dev/ttyACM0']"}));
+
+  // Then the port itself reports its device gone, as before the list followed.
+  state->gone_handler("Input/output error");
+  EXPECT_FALSE(window->ser);
+  EXPECT_EQ(window->connect_btn->text(), "Connect");
+  // The next change lets the choice go.
+  serial->ports = {"/dev/ttyACM0"};
+  watch->plugged();
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyACM0");
+  EXPECT_EQ(new_log().back(), "Found ports: ['/dev/ttyACM0']");
+}
+
+TEST_F(WindowTest, WithoutSerialSupportNothingIsWatched) {
+  const int before = watch->made;
+  make_window({"/dev/ttyUSB0"}, /*serial_available=*/false);
+  EXPECT_EQ(watch->made, before);
+}
+
+// ---- The polling watcher -------------------------------------------------------------------
+
+TEST(PollingPortWatcher, TellsOnceForEachChangeOfTheNamesAndNeverWhileTheyStay) {
+  auto serial = std::make_shared<FakeSerialSystem>();
+  serial->ports = {"/dev/ttyUSB0"};
+  auto watcher = make_polling_port_watcher(serial, std::chrono::milliseconds(5));
+  int told = 0;
+  watcher->on_change([&told] { ++told; });
+  const auto looked = [&serial](int times) {
+    const int from = serial->listed;
+    return QTest::qWaitFor([&] { return serial->listed >= from + times; }, 5000);
+  };
+  ASSERT_TRUE(looked(3));
+  EXPECT_EQ(told, 0);
+  serial->ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+  ASSERT_TRUE(QTest::qWaitFor([&told] { return told == 1; }, 5000));
+  ASSERT_TRUE(looked(3));
+  EXPECT_EQ(told, 1);
+  serial->ports = {"/dev/ttyUSB1"};
+  ASSERT_TRUE(QTest::qWaitFor([&told] { return told == 2; }, 5000));
+}
+
+}  // namespace
+}  // namespace e32::testing
