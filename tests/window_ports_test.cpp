@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/support/window_fixture.hpp"
@@ -92,6 +93,20 @@ TEST_F(WindowTest, WhileIdleTheListFollowsAndLogsAsRefreshDoes) {
   EXPECT_TRUE(serial->opened.empty());
 }
 
+TEST_F(WindowTest, AnEventThatChangesNoPortLogsNothing) {
+  mark_log();
+  watch->plugged();  // another device's, a disk's perhaps
+  EXPECT_TRUE(new_log().empty());
+  // Refresh left a vanished choice in place; the next event lets it go, list unchanged or not.
+  serial->ports = {"/dev/ttyUSB1"};
+  button(*window, "Refresh")->click();
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB0");
+  mark_log();
+  watch->plugged();
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB1");
+  EXPECT_EQ(new_log(), (Lines{"Found ports: ['/dev/ttyUSB1']"}));
+}
+
 TEST_F(WindowTest, TheChosenPortStaysChosenWhilePresentAndGivesWayWhenGone) {
   window->port_combo->setCurrentIndex(1);  // /dev/ttyUSB1
   struct Step {
@@ -141,26 +156,21 @@ TEST_F(WindowTest, WithoutSerialSupportNothingIsWatched) {
   EXPECT_EQ(watch->made, before);
 }
 
-// ---- The polling watcher -------------------------------------------------------------------
+// ---- The device folder's watcher ----------------------------------------------------------
 
-TEST(PollingPortWatcher, TellsOnceForEachChangeOfTheNamesAndNeverWhileTheyStay) {
-  auto serial = std::make_shared<FakeSerialSystem>();
-  serial->ports = {"/dev/ttyUSB0"};
-  auto watcher = make_polling_port_watcher(serial, std::chrono::milliseconds(5));
+TEST(FolderPortWatcher, TellsOfEntriesMadeAndRemovedInTheFolder) {
+  QTemporaryDir dev;
+  ASSERT_TRUE(dev.isValid());
+  auto watcher = make_folder_port_watcher(dev.path());
   int told = 0;
   watcher->on_change([&told] { ++told; });
-  const auto looked = [&serial](int times) {
-    const int from = serial->listed;
-    return QTest::qWaitFor([&] { return serial->listed >= from + times; }, 5000);
-  };
-  ASSERT_TRUE(looked(3));
-  EXPECT_EQ(told, 0);
-  serial->ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
-  ASSERT_TRUE(QTest::qWaitFor([&told] { return told == 1; }, 5000));
-  ASSERT_TRUE(looked(3));
-  EXPECT_EQ(told, 1);
-  serial->ports = {"/dev/ttyUSB1"};
-  ASSERT_TRUE(QTest::qWaitFor([&told] { return told == 2; }, 5000));
+  QFile node(dev.filePath("ttyUSB0"));
+  ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+  node.close();
+  ASSERT_TRUE(QTest::qWaitFor([&told] { return told > 0; }, 5000)) << "made";
+  const int after_made = told;
+  ASSERT_TRUE(node.remove());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return told > after_made; }, 5000)) << "removed";
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ E32Configurator::E32Configurator(Services services, QWidget* parent)
   if (services_.settings) settings_ = services_.settings();
   _recall_settings();
   if (services_.serial->available() && services_.port_watcher) {
-    watcher_ = services_.port_watcher(services_.serial);
+    watcher_ = services_.port_watcher();
     if (watcher_) watcher_->on_change([this] { _guarded([this] { _follow_ports(); }); });
   }
 }
@@ -418,18 +418,31 @@ bool E32Configurator::_take_drop(QEvent* event) {
 
 // ---- Serial connection -------------------------------------------------------------------
 
-void E32Configurator::_refresh_ports() { _list_ports(false); }
-
-void E32Configurator::_follow_ports() { _list_ports(true); }
-
-void E32Configurator::_list_ports(bool follow) {
+void E32Configurator::_refresh_ports() {
   if (!services_.serial->available()) {
     _log(QStringLiteral("Qt Serial Port is not available in this build: install it with '") +
          kInstallCommand + QStringLiteral("' and rebuild."));
     port_combo->clear();
     return;
   }
+  _show_ports(services_.serial->list_ports(), false);
+}
+
+void E32Configurator::_follow_ports() {
   const std::vector<link::PortInfo> ports = services_.serial->list_ports();
+  QStringList names;
+  for (const link::PortInfo& port : ports) names << QString::fromStdString(port.device);
+  QStringList shown;
+  for (int i = 0; i < port_combo->count(); ++i) shown << port_combo->itemText(i);
+  // The event may have been another device's; and a choice that is still listed stays.
+  const QString chosen = port_var.get();
+  const bool settled =
+      (ser && ser->is_open()) || (chosen.isEmpty() ? names.isEmpty() : names.contains(chosen));
+  if (names == shown && settled) return;
+  _show_ports(ports, true);
+}
+
+void E32Configurator::_show_ports(const std::vector<link::PortInfo>& ports, bool follow) {
   const QString chosen = port_var.get();
   port_combo->clear();
   QStringList quoted;

@@ -42,8 +42,7 @@ struct Services {
   std::shared_ptr<Dialogs> dialogs = make_message_boxes();
   link::Clock* clock = &link::steady_clock();
   // Called by the window: a watcher needs the running application's event loop.
-  std::function<std::unique_ptr<PortWatcher>(std::shared_ptr<link::SerialSystem>)> port_watcher =
-      make_port_watcher;
+  std::function<std::unique_ptr<PortWatcher>()> port_watcher = make_port_watcher;
   std::function<std::unique_ptr<QSettings>()> settings = user_settings;
 };
 
@@ -64,8 +63,8 @@ class E32Configurator : public QWidget {
 
   // Serial connection.
   void _refresh_ports();
-  // The list again after adapters came or went: a choice that went gives way to the first port,
-  // unless it is connected.
+  // The list again when adapters may have come or gone, logged as a refresh when the names
+  // changed: a choice that went gives way to the first port, unless it is connected.
   void _follow_ports();
   void _toggle_connect();
   bool _ensure_connected();
@@ -150,7 +149,7 @@ class E32Configurator : public QWidget {
   // Closes and forgets the port, and shows the button as disconnected.
   void _close_port();
   void _drop_vanished_port(const std::string& reason);
-  void _list_ports(bool follow);
+  void _show_ports(const std::vector<link::PortInfo>& ports, bool follow);
   void _recall_settings();
   void _remember(const char* key, const QVariant& value);
   // A file chosen in a dialog that starts in the folder last used.

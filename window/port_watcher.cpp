@@ -1,10 +1,10 @@
 #include "window/port_watcher.hpp"
 
+#include <QFileSystemWatcher>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <string>
 #include <utility>
-#include <vector>
 
 #ifdef E32_WITH_UDEV
 #include <libudev.h>
@@ -38,10 +38,9 @@ class UdevPortWatcher final : public PortWatcher {
   void drain() {
     bool changed = false;
     while (const UdevPtr<udev_device> device{udev_monitor_receive_device(monitor_.get())}) {
-      const std::string action = udev_device_get_action(device.get()) != nullptr
-                                     ? udev_device_get_action(device.get())
-                                     : "";
-      changed = changed || action == "add" || action == "remove";
+      const char* action = udev_device_get_action(device.get());
+      const std::string_view what = action != nullptr ? action : "";
+      changed = changed || what == "add" || what == "remove";
     }
     if (changed && handler_) handler_();
   }
@@ -53,30 +52,32 @@ class UdevPortWatcher final : public PortWatcher {
 };
 #endif
 
+class FolderPortWatcher final : public PortWatcher {
+ public:
+  explicit FolderPortWatcher(const QString& folder) {
+    watcher_.addPath(folder);
+    QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, &watcher_, [this] {
+      if (handler_) handler_();
+    });
+  }
+  void on_change(std::function<void()> handler) override { handler_ = std::move(handler); }
+
+ private:
+  QFileSystemWatcher watcher_;
+  std::function<void()> handler_;
+};
+
 class PollingPortWatcher final : public PortWatcher {
  public:
-  PollingPortWatcher(std::shared_ptr<link::SerialSystem> serial, std::chrono::milliseconds interval)
-      : serial_(std::move(serial)), last_(names()) {
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { look(); });
+  explicit PollingPortWatcher(std::chrono::milliseconds interval) {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+      if (handler_) handler_();
+    });
     timer_.start(interval);
   }
   void on_change(std::function<void()> handler) override { handler_ = std::move(handler); }
 
  private:
-  [[nodiscard]] std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const link::PortInfo& port : serial_->list_ports()) out.push_back(port.device);
-    return out;
-  }
-  void look() {
-    std::vector<std::string> now = names();
-    if (now == last_) return;
-    last_ = std::move(now);
-    if (handler_) handler_();
-  }
-
-  std::shared_ptr<link::SerialSystem> serial_;
-  std::vector<std::string> last_;
   QTimer timer_;
   std::function<void()> handler_;
 };
@@ -98,11 +99,6 @@ std::unique_ptr<PortWatcher> make_udev_port_watcher() {
 #endif
 }
 
-std::unique_ptr<PortWatcher> make_polling_port_watcher(std::shared_ptr<link::SerialSystem> serial,
-                                                       std::chrono::milliseconds interval) {
-  return std::make_unique<PollingPortWatcher>(std::move(serial), interval);
-}
-
 bool udev_runs() {
 #ifdef E32_WITH_UDEV
   return access("/run/udev/control", F_OK) == 0;
@@ -111,10 +107,21 @@ bool udev_runs() {
 #endif
 }
 
-std::unique_ptr<PortWatcher> make_port_watcher(std::shared_ptr<link::SerialSystem> serial) {
-  // Without the daemon a monitor hears nothing, and the list would never follow.
+std::unique_ptr<PortWatcher> make_folder_port_watcher(const QString& folder) {
+  return std::make_unique<FolderPortWatcher>(folder);
+}
+
+std::unique_ptr<PortWatcher> make_polling_port_watcher(std::chrono::milliseconds interval) {
+  return std::make_unique<PollingPortWatcher>(interval);
+}
+
+std::unique_ptr<PortWatcher> make_port_watcher() {
   if (auto watcher = udev_runs() ? make_udev_port_watcher() : nullptr) return watcher;
-  return make_polling_port_watcher(std::move(serial), PORT_POLL);
+#ifdef Q_OS_UNIX
+  return make_folder_port_watcher(QStringLiteral("/dev"));
+#else
+  return make_polling_port_watcher(PORT_POLL);
+#endif
 }
 
 }  // namespace e32

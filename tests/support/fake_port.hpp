@@ -129,7 +129,6 @@ class FakeSerialSystem final : public link::SerialSystem {
   explicit FakeSerialSystem(FakeClock* clock = nullptr) : clock_(clock) {}
   [[nodiscard]] bool available() const override { return is_available; }
   [[nodiscard]] std::vector<link::PortInfo> list_ports() const override {
-    ++listed;
     if (!infos.empty()) return infos;
     std::vector<link::PortInfo> out;
     for (const std::string& name : ports) {
@@ -153,7 +152,6 @@ class FakeSerialSystem final : public link::SerialSystem {
   std::optional<std::string> open_error;
   std::vector<link::PortSettings> opened;
   std::shared_ptr<FakePortState> port;  // the last one opened
-  mutable int listed = 0;               // calls of list_ports
 
  private:
   FakeClock* clock_;

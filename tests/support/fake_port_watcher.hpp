@@ -30,7 +30,7 @@ class FakePortWatcher final : public PortWatcher {
 };
 
 inline auto fake_port_watcher(std::shared_ptr<FakeWatch> watch) {
-  return [watch](const std::shared_ptr<link::SerialSystem>&) -> std::unique_ptr<PortWatcher> {
+  return [watch]() -> std::unique_ptr<PortWatcher> {
     ++watch->made;
     return std::make_unique<FakePortWatcher>(watch);
   };
