@@ -64,6 +64,7 @@ bench: build
 	./$(BUILD)/tests/bench/bench_transaction
 	./$(BUILD)/tests/bench/bench_startup
 	./$(BUILD)/tests/bench/bench_log
+	./$(BUILD)/tests/bench/bench_port_watch
 	./$(BUILD)/tests/bench/bench_e32ctl ./$(BUILD)/e32ctl/e32ctl tests/bench/read_pyserial.py
 
 clean:

@@ -38,7 +38,7 @@ struct Window {
       std::make_shared<e32::testing::FakeSerialSystem>(&clock);
   std::shared_ptr<e32::testing::FakeDialogs> dialogs =
       std::make_shared<e32::testing::FakeDialogs>();
-  e32::E32Configurator window{e32::Services{serial, dialogs, &clock}};
+  e32::E32Configurator window{e32::Services{serial, dialogs, &clock, {}, {}}};
 
   Window() {
     window.show();

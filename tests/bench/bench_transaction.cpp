@@ -52,7 +52,8 @@ void read_parameters_button() {
   e32::testing::PtyModule module;
   module.set_byte_gap(kByteTime);
   auto dialogs = std::make_shared<e32::testing::FakeDialogs>();
-  e32::E32Configurator window(e32::Services{e32::link::make_system_serial(), dialogs});
+  e32::E32Configurator window(
+      e32::Services{e32::link::make_system_serial(), dialogs, &e32::link::steady_clock(), {}, {}});
   window.port_var.set(module.port_name());
   window.connect_btn->click();
   if (!window.ser) {
