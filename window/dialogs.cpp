@@ -49,8 +49,11 @@ class MessageBoxes final : public Dialogs {
     layout->addWidget(page);
     layout->addWidget(buttons);
     // Wide enough for the table's rows, tall enough for the whole page at the desktop's font.
-    const QFontMetrics metrics(page->font());
-    dialog.resize(metrics.averageCharWidth() * 100, metrics.lineSpacing() * 34);
+    const int width = QFontMetrics(page->font()).averageCharWidth() * 100;
+    page->document()->setTextWidth(width);
+    const int frame = 2 * page->frameWidth();
+    page->setMinimumSize(width + frame,
+                         static_cast<int>(page->document()->size().height()) + frame);
     dialog.exec();
   }
   std::optional<QString> file_to_open(QWidget* parent, const FileRequest& request) override {
