@@ -34,7 +34,7 @@ class ProfileExchange : public WindowTest {
     WindowTest::SetUp();
     ASSERT_TRUE(dir.isValid());
   }
-  QStringList on_module(QStringList args) const {
+  QStringList on_module(const QStringList& args) const {
     return QStringList{"--port", QString::fromStdString(module.port_name())} + args;
   }
   QTemporaryDir dir;

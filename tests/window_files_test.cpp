@@ -26,7 +26,7 @@ class WindowFiles : public WindowTest {
     ASSERT_TRUE(dir.isValid());
   }
   QString write(const QString& name, const QByteArray& contents) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(contents);

@@ -665,8 +665,8 @@ std::optional<QString> E32Configurator::_ask_file(bool save, FileRequest request
   const QString folder =
       settings_ ? settings_->value(QString::fromUtf8(kFolderKey)).toString() : QString();
   request.start = name.isEmpty() ? folder : QDir(folder).filePath(name);
-  const auto path = save ? services_.dialogs->file_to_save(this, request)
-                         : services_.dialogs->file_to_open(this, request);
+  auto path = save ? services_.dialogs->file_to_save(this, request)
+                   : services_.dialogs->file_to_open(this, request);
   if (path) _remember(kFolderKey, QFileInfo(*path).absolutePath());
   return path;
 }

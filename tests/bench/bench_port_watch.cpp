@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "tests/support/fake_dialogs.hpp"
 #include "window/e32_configurator.hpp"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     return e32::Services{serial,
                          std::make_shared<e32::testing::FakeDialogs>(),
                          &e32::link::steady_clock(),
-                         watcher,
+                         std::move(watcher),
                          {}};
   };
   std::printf("The window idle while no adapter comes or goes, %d s each:\n", seconds);
