@@ -35,14 +35,20 @@ constexpr std::array<CommandInfo, 7> COMMANDS{{
      "Print the factory-default profile of a band (400 when none is given); no module needed."},
     {Command::emulate, "emulate", "emulate [--band 400|900] [--link PATH] [--fault MODE]",
      "Run a virtual module on a pseudo-terminal until interrupted (SIGINT or SIGTERM). It starts "
-     "from its band's factory defaults; --link makes a symbolic link to its device; --fault "
-     "shapes its answers: silent, partial:N, trickle:MS, zeros, ignore-write."},
+     "from its band's factory defaults and, as a module does, skips bytes that start no command "
+     "and drops a command cut short once the line is silent for five byte times (about 5 ms) or "
+     "a new client opens the port. --link makes a symbolic link to its device and replaces only "
+     "a virtual module's link left over: a file, another link, or the link of a virtual module "
+     "that still runs is refused with status 2. --fault shapes its answers: silent, partial:N, "
+     "trickle:MS, zeros, ignore-write."},
 }};
 
 const char* const EXIT_TEXT =
     "Exit status: 0 done; 1 the module did not answer as asked (time-out, short or implausible "
     "reply, verify mismatch, transaction error, AUX time-out); 2 usage or invalid input, nothing "
-    "sent; 3 a port could not be opened.\n"
+    "sent; 3 a port could not be opened; 130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP, "
+    "and 1 when the reader of the output went away: each port then ends its command where no "
+    "frame is cut, releases RTS/DTR and closes (a second signal ends it at once).\n"
     "Results go to standard output, errors to standard error. With --json one port gives one "
     "JSON object; several ports give an array of {\"port\", \"ok\": true, \"result\"} or "
     "{\"port\", \"ok\": false, \"error\"}.";

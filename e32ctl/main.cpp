@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QThread>
 #include <algorithm>
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +18,7 @@
 #include "e32ctl/command_line.hpp"
 #include "e32ctl/port_jobs.hpp"
 #include "e32ctl/profile_json.hpp"
+#include "e32ctl/stop.hpp"
 #include "emulator/virtual_module.hpp"
 #include "link/log_line.hpp"
 
@@ -26,17 +27,18 @@ namespace {
 
 std::mutex output_mutex;
 
-void print_out(const std::string& text) {
+// A reader that went away (a pipe into head) stops the command, as SIGPIPE would have.
+void print_to(std::FILE* stream, const std::string& text) {
   const std::lock_guard lock(output_mutex);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  errno = 0;
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+  if (!written && errno == EPIPE) note_output_failed();
 }
 
-void print_err(const std::string& text) {
-  const std::lock_guard lock(output_mutex);
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
+void print_out(const std::string& text) { print_to(stdout, text); }
+
+void print_err(const std::string& text) { print_to(stderr, text); }
 
 int refuse(const std::vector<std::string>& errors) {
   for (const std::string& e : errors) print_err("e32ctl: " + e + "\n");
@@ -93,10 +95,6 @@ int ports(link::SerialSystem& serial, const Request& r) {
   return DONE;
 }
 
-std::atomic<bool> stop_requested{false};
-
-extern "C" void request_stop(int /*signal*/) { stop_requested = true; }
-
 int emulate(const Request& r) {
   const auto band = band_option(r.band);
   if (const auto* e = std::get_if<std::string>(&band)) return refuse({*e});
@@ -106,21 +104,19 @@ int emulate(const Request& r) {
     if (const auto* e = std::get_if<std::string>(&parsed)) return refuse({"--fault: " + *e});
     fault = std::get<emulator::Fault>(parsed);
   }
-  struct sigaction action {};
-  action.sa_handler = &request_stop;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
   // A closed terminal stops it cleanly too, and removes its link.
-  sigaction(SIGHUP, &action, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
+  install_stop_handlers();
   try {
     emulator::VirtualModule module(
         emulator::Module::factory(*std::get<const BandEntry*>(band), fault), r.link);
     print_out("Virtual module on " + module.device() + "\n");
-    module.serve(stop_requested, [&](const std::string& line) {
+    module.serve(stop_flag(), [&](const std::string& line) {
       if (r.trace) print_err(link::log_line(line) + "\n");
     });
+  } catch (const emulator::LinkRefused& e) {
+    // Nothing was taken over: the user chooses another link or stops the other module.
+    print_err(std::string("e32ctl: ") + e.what() + "\n");
+    return BAD_INPUT;
   } catch (const std::exception& e) {
     print_err(std::string("e32ctl: ") + e.what() + "\n");
     return MODULE_FAILED;
@@ -180,6 +176,7 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
 }
 
 int module_command(link::SerialSystem& serial, Request r) {
+  install_stop_handlers();
   WritePlan plan;
   if (r.command == Command::write) {
     auto planned = plan_write(r);
@@ -227,11 +224,17 @@ int module_command(link::SerialSystem& serial, Request r) {
         trace = [prefix](const std::string& line) {
           print_err(prefix + link::log_line(line) + "\n");
         };
-      workers.emplace_back(QThread::create([&, i, trace, warn] {
-        outcomes[i] = run_job(Job{&r, &plan, &serial, r.ports[i], trace, warn,
-                                  many && r.command == Command::write ? &gate : nullptr});
+      WriteGate* const port_gate = many && r.command == Command::write ? &gate : nullptr;
+      workers.emplace_back(QThread::create([&, i, trace, warn, port_gate] {
+        outcomes[i] = run_job(Job{&r, &plan, &serial, r.ports[i], trace, warn, port_gate});
       }));
-      workers.back()->start();
+      QThread& worker = *workers.back();
+      worker.start();
+      // start() says nothing of a failure (a limit on processes or tasks) but in a warning.
+      if (!worker.isRunning() && !worker.isFinished()) {
+        outcomes[i] = not_started("the system refused a new thread");
+        if (port_gate != nullptr) port_gate->never_comes();
+      }
     }
     for (const auto& worker : workers) worker->wait();
   }  // every port was closed in its own thread
@@ -261,6 +264,10 @@ int module_command(link::SerialSystem& serial, Request r) {
     }
   }
   if (r.json && many) print_out(json_text(array));
+  if (stop_requested()) {
+    print_err("e32ctl: stopped by " + stop_cause() + "\n");
+    return stop_status();
+  }
   return status;
 }
 

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <variant>
 
+#include "e32ctl/stop.hpp"
 #include "link/aux.hpp"
 #include "protocol/replies.hpp"
 
@@ -19,10 +20,6 @@ const char* const NO_ANSWER_CAUSES =
 const char* const SHORT_CAUSES =
     "Likely causes: a loose wire or ground, a supply that sags while the module answers, or the "
     "module still busy with an earlier command.";
-const char* const IMPLAUSIBLE_CAUSES =
-    "Likely causes: the module is starved of current (power it from a supply that gives enough, "
-    "not the adapter's 3.3 V pin), it is not in Mode 3, or GND is not connected. Nothing was "
-    "loaded.";
 
 struct Failure {
   int status;
@@ -37,6 +34,10 @@ class Session {
 
   // The whole reply, or why there is none that can be used.
   std::variant<Bytes, Failure> ask(ByteView command, std::size_t len, std::string_view label) {
+    // The safe point between two transactions: nothing of this one has been sent.
+    if (stop_requested())
+      return Failure{MODULE_FAILED,
+                     "stopped by " + stop_cause() + " before " + std::string(label) + " was sent"};
     std::string error;
     const link::LogFn log = [&](const std::string& line) {
       if (line.starts_with("ERROR during ")) error = line;
@@ -55,6 +56,8 @@ class Session {
       try {
         port_.drain(link::WRITE_WAIT + link::wire_time(command.size()));
       } catch (const link::SerialError& e) {
+        // Left queued, it could still go out while the port closes, or hold the close.
+        port_.discard_output();
         return Failure{MODULE_FAILED, name + " may not have left the adapter: " + e.what()};
       }
       return reply;
@@ -69,7 +72,9 @@ class Session {
         len == PARAM_REPLY_LEN ? param_reply_doubt(reply) : version_reply_doubt(reply);
     if (doubt)
       return Failure{MODULE_FAILED, "implausible reply to " + name + ": " + hex_text(reply) + " (" +
-                                        *doubt + "). " + IMPLAUSIBLE_CAUSES};
+                                        *doubt +
+                                        "). Likely causes: " + std::string(DOUBTFUL_REPLY_CAUSES) +
+                                        ". Nothing was loaded."};
     return reply;
   }
 
@@ -121,12 +126,15 @@ class GatePass {
   GatePass& operator=(const GatePass&) = delete;
   ~GatePass() { (void)pass(false); }
   bool pass(bool refused) {
-    WriteGate* gate = std::exchange(gate_, nullptr);
-    return gate == nullptr || gate->all_accepted(refused);
+    held_ = std::exchange(gate_, nullptr);
+    return held_ == nullptr || held_->all_accepted(refused);
   }
+  // After pass gave false: why.
+  [[nodiscard]] std::pair<int, std::string> held_back() const { return held_->held_back(); }
 
  private:
   WriteGate* gate_;
+  WriteGate* held_ = nullptr;
 };
 
 Outcome failed(Failure f, std::vector<std::string> lines = {}) {
@@ -250,8 +258,10 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
     return failed({BAD_INPUT, invalid->text + " Nothing was written."});
   }
   const ParamFrame frame = std::get<ParamFrame>(gathered);
-  if (!gate.pass(false))
-    return failed({BAD_INPUT, "the input for another port was refused. Nothing was written."});
+  if (!gate.pass(false)) {
+    auto [status, why] = gate.held_back();
+    return failed({status, std::move(why)});
+  }
 
   std::vector<std::string> lines;
   QJsonObject json;
@@ -320,17 +330,62 @@ bool WriteGate::all_accepted(bool refused) {
   refused_ = refused_ || refused;
   if (--left_ == 0) all_said_.notify_all();
   all_said_.wait(lock, [this] { return left_ == 0; });
-  return !refused_;
+  return !refused_ && !missing_;
+}
+
+void WriteGate::never_comes() {
+  const std::lock_guard lock(mutex_);
+  missing_ = true;
+  if (--left_ == 0) all_said_.notify_all();
+}
+
+std::pair<int, std::string> WriteGate::held_back() const {
+  const std::lock_guard lock(mutex_);
+  if (missing_) return {MODULE_FAILED, "another port could not be started. Nothing was written."};
+  return {BAD_INPUT, "the input for another port was refused. Nothing was written."};
+}
+
+namespace {
+
+// Closes the port as a stop asks: what was written whole is given the time to leave, what is
+// still queued after that is thrown away, so that the close neither cuts a frame nor waits on it.
+class ClosingPort {
+ public:
+  explicit ClosingPort(std::unique_ptr<SerialPort> port) : port_(std::move(port)) {}
+  ClosingPort(const ClosingPort&) = delete;
+  ClosingPort& operator=(const ClosingPort&) = delete;
+  ~ClosingPort() {
+    if (!stop_requested()) return;
+    try {
+      port_->drain(link::WRITE_WAIT + link::wire_time(PARAM_REPLY_LEN));
+    } catch (...) {  // what did not leave is thrown away below
+    }
+    port_->discard_output();
+  }
+  SerialPort& operator*() const { return *port_; }
+
+ private:
+  std::unique_ptr<SerialPort> port_;
+};
+
+}  // namespace
+
+Outcome not_started(const std::string& why) {
+  return failed({MODULE_FAILED,
+                 "could not start a thread for this port (" + why + "); nothing was sent to it"});
 }
 
 Outcome run_job(const Job& job) {
   GatePass gate(job.gate);
-  std::unique_ptr<SerialPort> port;
+  if (stop_requested())
+    return failed({MODULE_FAILED, "stopped by " + stop_cause() + " before the port was opened"});
+  std::unique_ptr<SerialPort> opened;
   try {
-    port = job.serial->open({job.port, 9600});
+    opened = job.serial->open({job.port, 9600, link::PortSettings{}.read_timeout, &stop_requested});
   } catch (const link::SerialError& e) {
     return failed({PORT_FAILED, std::string("cannot open the port: ") + e.what()});
   }
+  const ClosingPort port(std::move(opened));
   Session session(*port, job);
   const Request& r = *job.request;
   switch (r.command) {

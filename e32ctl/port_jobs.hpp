@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e32ctl/command_line.hpp"
@@ -38,12 +39,17 @@ class WriteGate {
   // Once for each port: whether its input was refused. Waits until every port has said, and
   // gives whether all were accepted.
   bool all_accepted(bool refused);
+  // For a port that never comes to the gate, its thread not started: no port writes then.
+  void never_comes();
+  // Once all_accepted gave false: the status and the words for a port that was held back.
+  [[nodiscard]] std::pair<int, std::string> held_back() const;
 
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable all_said_;
   std::size_t left_;
   bool refused_ = false;
+  bool missing_ = false;
 };
 
 struct Job {
@@ -57,6 +63,8 @@ struct Job {
 };
 
 Outcome run_job(const Job& job);
+// The outcome of a port whose thread could not be started, `why` being the system's words.
+Outcome not_started(const std::string& why);
 
 // How long the module is given to apply a write before it is read back, and how often.
 inline constexpr std::chrono::milliseconds VERIFY_SETTLE{100};
