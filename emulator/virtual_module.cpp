@@ -159,6 +159,10 @@ VirtualModule::~VirtualModule() {
   if (!link_.empty() && link_target(link_) == device_) ::unlink(link_.c_str());
 }
 
+void VirtualModule::swap_every(std::chrono::milliseconds every, Module fresh) {
+  swap_ = Swap{every, fresh};
+}
+
 bool VirtualModule::send(const Bytes& bytes, std::chrono::microseconds after,
                          const std::atomic<bool>& stop) {
   // Each byte leaves once the bytes before it would have crossed the wire.
@@ -230,11 +234,20 @@ void VirtualModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
     log("dropped " + hex_text(pending) + " (" + why + ")");
     pending.clear();
   };
+  auto next_swap = swap_ ? Clock::now() + swap_->every : Clock::time_point::max();
+  auto absent_until = Clock::time_point::min();
   while (!stop) {
     std::chrono::milliseconds wait = POLL_INTERVAL;
     if (!pending.empty()) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(stale_at - Clock::now());
       wait = std::clamp(left, std::chrono::milliseconds(0), wait);
+    }
+    if (swap_ && Clock::now() >= next_swap) {
+      module_ = swap_->fresh;
+      absent_until = Clock::now() + SWAP_GAP;
+      next_swap += swap_->every;
+      drop("the module was taken off");
+      log("swapped: a new module, after " + std::to_string(SWAP_GAP.count()) + " ms without one");
     }
     std::array<pollfd, 2> fds{{{watch_.get(), POLLIN, 0}, {master_.get(), POLLIN, 0}}};
     if (::poll(fds.data(), fds.size(), static_cast<int>(wait.count())) < 0) continue;
@@ -246,6 +259,11 @@ void VirtualModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
     }
     const ssize_t n = ::read(master_.get(), buffer.data(), buffer.size());
     if (n <= 0) continue;
+    if (Clock::now() < absent_until) {
+      log("lost " + hex_text(ByteView(buffer.data(), static_cast<std::size_t>(n))) +
+          " (no module on the line)");
+      continue;
+    }
     pending.insert(pending.end(), buffer.begin(), buffer.begin() + n);
     Bytes skipped;
     const auto note_skipped = [&] {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -19,6 +20,10 @@ namespace e32::emulator {
 inline constexpr std::chrono::microseconds COMMAND_GAP = 5 * BYTE_TIME;
 
 // The link asked for belongs to something this module may not replace; the what() says which.
+// How long no module answers while one is swapped for the next: longer than a tool's poll, so
+// that a tool waiting for the unit to be taken off sees it go.
+inline constexpr std::chrono::milliseconds SWAP_GAP{500};
+
 class LinkRefused : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -61,6 +66,10 @@ class VirtualModule {
 
   [[nodiscard]] const std::string& device() const { return device_; }
 
+  // From now on, every `every` a new module, `fresh`, takes this one's place after SWAP_GAP
+  // without any, as units are swapped on an adapter.
+  void swap_every(std::chrono::milliseconds every, Module fresh);
+
   using LogFn = std::function<void(const std::string&)>;
   // Answers commands until `stop` is set, noting each frame and answer through `log`.
   void serve(const std::atomic<bool>& stop, const LogFn& log);
@@ -73,7 +82,13 @@ class VirtualModule {
   // Follows the clients' opens and closes; true when one opened the port.
   bool follow_clients();
 
+  struct Swap {
+    std::chrono::milliseconds every;
+    Module fresh;
+  };
+
   Module module_;
+  std::optional<Swap> swap_;
   Fd master_;
   Fd slave_;
   Fd watch_;  // the opens and closes of the device by clients
