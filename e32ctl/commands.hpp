@@ -11,5 +11,6 @@ int ports_command(link::SerialSystem& serial, const Request& r);
 int emulate_command(const Request& r);
 // read, write, version and reset, on every port at once.
 int module_command(link::SerialSystem& serial, Request r);
+int provision_command(link::SerialSystem& serial, Request r);
 
 }  // namespace e32::cli

@@ -20,6 +20,9 @@ int emulate_command(const Request& r) {
   try {
     emulator::VirtualModule module(
         emulator::Module::factory(*std::get<const BandEntry*>(band), fault), r.link);
+    if (r.swap_every)
+      module.swap_every(*r.swap_every,
+                        emulator::Module::factory(*std::get<const BandEntry*>(band), fault));
     print_out("Virtual module on " + module.device() + "\n");
     module.serve(stop_flag(), [&](const std::string& line) {
       if (r.trace) print_err(link::log_line(line) + "\n");

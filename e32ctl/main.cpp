@@ -28,6 +28,10 @@ int main(int argc, char** argv) try {
       const auto serial = e32::link::make_system_serial();
       return ports_command(*serial, request);
     }
+    case Command::provision: {
+      const auto serial = e32::link::make_system_serial();
+      return provision_command(*serial, request);
+    }
     default: {
       const auto serial = e32::link::make_system_serial();
       return module_command(*serial, request);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "e32ctl/commands.hpp"
+#include "e32ctl/module_commands.hpp"
 #include "e32ctl/output.hpp"
 #include "e32ctl/port_jobs.hpp"
 #include "e32ctl/profile_json.hpp"
@@ -15,7 +16,6 @@
 #include "link/log_line.hpp"
 
 namespace e32::cli {
-namespace {
 
 // Everything a write can refuse without a module, so that nothing is sent for bad input.
 std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
@@ -68,8 +68,6 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
   return plan;
 }
 
-}  // namespace
-
 int module_command(link::SerialSystem& serial, Request r) {
   install_stop_handlers();
   WritePlan plan;
@@ -81,58 +79,9 @@ int module_command(link::SerialSystem& serial, Request r) {
     const auto band = band_option(r.band);
     if (const auto* e = std::get_if<std::string>(&band)) return refuse({*e});
   }
-  if (r.ports.empty()) {
-    const auto found = serial.list_ports();
-    if (found.size() != 1) {
-      std::string names;
-      for (const auto& p : found) names += (names.empty() ? "" : ", ") + p.device;
-      return refuse({found.empty() ? std::string("no serial port found; give --port DEVICE")
-                                   : std::to_string(found.size()) + " serial ports found (" +
-                                         names + "); choose with --port DEVICE"});
-    }
-    r.ports.push_back(found.front().device);
-  }
-  // Two threads on one device would split its replies between them.
-  std::set<std::string> devices;
-  for (const std::string& port : r.ports) {
-    std::error_code error;
-    const auto device = std::filesystem::canonical(port, error);
-    if (!devices.insert(error ? port : device.string()).second)
-      return refuse({"--port " + port + " names a device given already"});
-  }
+  if (auto error = settle_ports(serial, r.ports)) return refuse({*error});
+  const auto outcomes = run_ports(serial, r, std::vector<WritePlan>(r.ports.size(), plan));
   const bool many = r.ports.size() > 1;
-  WriteGate gate(r.ports.size());
-  std::vector<Outcome> outcomes(r.ports.size());
-  {
-    // QThreads: the serial library's notifiers work only in threads Qt started.
-    std::vector<std::unique_ptr<QThread>> workers;
-    for (std::size_t i = 0; i < r.ports.size(); ++i) {
-      const std::string prefix = many ? r.ports[i] + ": " : "";
-      // Warnings (a refused RTS or DTR) are shown with or without the trace.
-      const link::LogFn warn = [prefix](const std::string& line) {
-        std::string text = "e32ctl: ";
-        text.append(prefix).append(line).append("\n");
-        print_err(text);
-      };
-      link::LogFn trace;
-      if (r.trace)
-        trace = [prefix](const std::string& line) {
-          print_err(prefix + link::log_line(line) + "\n");
-        };
-      WriteGate* const port_gate = many && r.command == Command::write ? &gate : nullptr;
-      workers.emplace_back(QThread::create([&, i, trace, warn, port_gate] {
-        outcomes[i] = run_job(Job{&r, &plan, &serial, r.ports[i], trace, warn, port_gate});
-      }));
-      QThread& worker = *workers.back();
-      worker.start();
-      // start() says nothing of a failure (a limit on processes or tasks) but in a warning.
-      if (!worker.isRunning() && !worker.isFinished()) {
-        outcomes[i] = not_started("the system refused a new thread");
-        if (port_gate != nullptr) port_gate->never_comes();
-      }
-    }
-    for (const auto& worker : workers) worker->wait();
-  }  // every port was closed in its own thread
   int status = DONE;
   QJsonArray array;
   for (std::size_t i = 0; i < r.ports.size(); ++i) {
@@ -159,11 +108,75 @@ int module_command(link::SerialSystem& serial, Request r) {
     }
   }
   if (r.json && many) print_out(json_text(array));
-  if (stop_requested()) {
-    print_err("e32ctl: stopped by " + stop_cause() + "\n");
-    return stop_status();
+  return stopped_status().value_or(status);
+}
+
+std::optional<int> stopped_status() {
+  if (!stop_requested()) return std::nullopt;
+  print_err("e32ctl: stopped by " + stop_cause() + "\n");
+  return stop_status();
+}
+
+std::optional<std::string> settle_ports(link::SerialSystem& serial,
+                                        std::vector<std::string>& ports) {
+  if (ports.empty()) {
+    const auto found = serial.list_ports();
+    if (found.size() != 1) {
+      std::string names;
+      for (const auto& p : found) names += (names.empty() ? "" : ", ") + p.device;
+      return found.empty() ? std::string("no serial port found; give --port DEVICE")
+                           : std::to_string(found.size()) + " serial ports found (" + names +
+                                 "); choose with --port DEVICE";
+    }
+    ports.push_back(found.front().device);
   }
-  return status;
+  // Two threads on one device would split its replies between them.
+  std::set<std::string> devices;
+  for (const std::string& port : ports) {
+    std::error_code error;
+    const auto device = std::filesystem::canonical(port, error);
+    if (!devices.insert(error ? port : device.string()).second)
+      return "--port " + port + " names a device given already";
+  }
+  return std::nullopt;
+}
+
+Job port_job(const Request& r, const WritePlan* plan, link::SerialSystem& serial,
+             const std::string& port, bool many) {
+  const std::string prefix = many ? port + ": " : "";
+  // Warnings (a refused RTS or DTR) are shown with or without the trace.
+  const link::LogFn warn = [prefix](const std::string& line) {
+    std::string text = "e32ctl: ";
+    text.append(prefix).append(line).append("\n");
+    print_err(text);
+  };
+  link::LogFn trace;
+  if (r.trace)
+    trace = [prefix](const std::string& line) { print_err(prefix + link::log_line(line) + "\n"); };
+  return Job{&r, plan, &serial, port, trace, warn, nullptr};
+}
+
+std::vector<Outcome> run_ports(link::SerialSystem& serial, const Request& r,
+                               const std::vector<WritePlan>& plans) {
+  const bool many = r.ports.size() > 1;
+  WriteGate gate(r.ports.size());
+  std::vector<Outcome> outcomes(r.ports.size());
+  // QThreads: the serial library's notifiers work only in threads Qt started.
+  std::vector<std::unique_ptr<QThread>> workers;
+  for (std::size_t i = 0; i < r.ports.size(); ++i) {
+    Job job = port_job(r, &plans[i], serial, r.ports[i], many);
+    if (many && (r.command == Command::write || r.command == Command::provision)) job.gate = &gate;
+    workers.emplace_back(QThread::create([&outcomes, i, job] { outcomes[i] = run_job(job); }));
+    QThread& worker = *workers.back();
+    worker.start();
+    // start() says nothing of a failure (a limit on processes or tasks) but in a warning.
+    if (!worker.isRunning() && !worker.isFinished()) {
+      outcomes[i] = not_started("the system refused a new thread");
+      if (job.gate != nullptr) job.gate->never_comes();
+    }
+  }
+  for (const auto& worker : workers) worker->wait();
+  return outcomes;  // every port was closed in its own thread
 }
 
 }  // namespace e32::cli

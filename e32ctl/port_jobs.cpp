@@ -137,6 +137,13 @@ class GatePass {
   WriteGate* held_ = nullptr;
 };
 
+Outcome done(QJsonValue result, std::vector<std::string> lines) {
+  Outcome out;
+  out.result = std::move(result);
+  out.lines = std::move(lines);
+  return out;
+}
+
 Outcome failed(Failure f, std::vector<std::string> lines = {}) {
   Outcome out;
   out.status = f.status;
@@ -177,7 +184,7 @@ Outcome read_job(Session& s, const Request& r) {
   json.insert(QStringLiteral("frame"), q(hex_text(frame.bytes())));
   json.insert(QStringLiteral("frequency_mhz"),
               freq.has_value() ? QJsonValue(freq.value()) : QJsonValue());
-  return {DONE, json, lines, {}};
+  return done(json, lines);
 }
 
 Outcome version_job(Session& s) {
@@ -190,7 +197,7 @@ Outcome version_job(Session& s) {
       {QStringLiteral("firmware"), q("0x" + hex_byte(info.firmware))},
       {QStringLiteral("features"), q("0x" + hex_byte(info.features))},
       {QStringLiteral("band"), band != nullptr ? QJsonValue(q(band_key(*band))) : QJsonValue()}};
-  return {DONE, json, {version_line(info), "band: " + band_name(band)}, {}};
+  return done(json, {version_line(info), "band: " + band_name(band)});
 }
 
 Outcome reset_job(Session& s, const Request& r) {
@@ -202,7 +209,7 @@ Outcome reset_job(Session& s, const Request& r) {
     if (auto f = s.wait_aux(*r.wait_aux, lines)) return failed(*f, lines);
     json.insert(QStringLiteral("aux_ms"), static_cast<qint64>(s.aux_took.count()));
   }
-  return {DONE, json, lines, {}};
+  return done(json, lines);
 }
 
 // The settings that differ, as (key, old, new); the band and the save mode are no settings of
@@ -229,6 +236,13 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
   auto record = s.read_record();
   if (auto* f = std::get_if<Failure>(&record)) return failed(*f);
   const ParamFrame current = std::get<ParamFrame>(record);
+  // Whatever becomes of the write, what the module was last seen to hold.
+  const auto with_frames = [&](Outcome out, std::optional<ParamFrame> written,
+                               std::optional<ParamFrame> held) {
+    out.written = written;
+    out.held = held.has_value() ? held : current;
+    return out;
+  };
 
   const BandEntry* band = nullptr;
   for (const auto& [field, value] : plan.settings) {
@@ -273,33 +287,33 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
   if (plan.dry_run) {
     lines.emplace_back("dry run: nothing written");
     json.insert(QStringLiteral("verified"), QJsonValue());
-    return {DONE, json, lines, {}};
+    return done(json, lines);
   }
 
   const std::string mode = frame.head == HEAD_SAVE ? "SAVE" : "NO-SAVE";
   auto sent = s.ask(frame.bytes(), 0, "WRITE PARAMS (" + mode + ")");
-  if (auto* f = std::get_if<Failure>(&sent)) return failed(*f, lines);
+  if (auto* f = std::get_if<Failure>(&sent)) return with_frames(failed(*f, lines), {}, {});
   lines.push_back("written (" + mode + ")");
   if (r.wait_aux) {
-    if (auto f = s.wait_aux(*r.wait_aux, lines)) return failed(*f, lines);
+    if (auto f = s.wait_aux(*r.wait_aux, lines)) return with_frames(failed(*f, lines), frame, {});
     json.insert(QStringLiteral("aux_ms"), static_cast<qint64>(s.aux_took.count()));
   }
   if (!plan.verify) {
     json.insert(QStringLiteral("verified"), QJsonValue());
-    return {DONE, json, lines, {}};
+    return with_frames(done(json, lines), frame, frame);
   }
 
   // A module busy applying the write may not answer, or answer its old record, for a while.
   std::variant<ParamFrame, Failure> back = Failure{MODULE_FAILED, {}};
-  for (int attempt = 0; attempt < VERIFY_READS; ++attempt) {
-    if (!r.wait_aux || attempt > 0) link::steady_clock().sleep(VERIFY_SETTLE);
+  for (int attempt = 0; attempt < link::VERIFY_READS; ++attempt) {
+    if (!r.wait_aux || attempt > 0) link::steady_clock().sleep(link::VERIFY_SETTLE);
     back = s.read_record();
     if (const auto* got = std::get_if<ParamFrame>(&back);
         got != nullptr && record_holds(frame, *got))
       break;
   }
   if (auto* f = std::get_if<Failure>(&back))
-    return failed({f->status, "verify failed: " + f->text}, lines);
+    return with_frames(failed({f->status, "verify failed: " + f->text}, lines), frame, {});
   const ParamFrame got = std::get<ParamFrame>(back);
   if (!record_holds(frame, got)) {
     FormTexts held = asked;
@@ -313,14 +327,16 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
       differ += (differ.empty() ? "" : ", ") + std::string(field.key) + " " +
                 value_text(held_value) + ", asked " + value_text(asked_value);
     }
-    return failed({MODULE_FAILED, "verify failed: after " + std::to_string(VERIFY_READS) +
-                                      " reads the module holds " + hex_text(got.bytes()) +
-                                      ", not " + hex_text(frame.bytes()) + " (" + differ + ")"},
-                  lines);
+    return with_frames(
+        failed({MODULE_FAILED, "verify failed: after " + std::to_string(link::VERIFY_READS) +
+                                   " reads the module holds " + hex_text(got.bytes()) + ", not " +
+                                   hex_text(frame.bytes()) + " (" + differ + ")"},
+               lines),
+        frame, got);
   }
   lines.push_back("verified: the module holds " + hex_text(got.bytes()));
   json.insert(QStringLiteral("verified"), true);
-  return {DONE, json, lines, {}};
+  return with_frames(done(json, lines), frame, got);
 }
 
 }  // namespace
@@ -346,6 +362,8 @@ std::pair<int, std::string> WriteGate::held_back() const {
 }
 
 namespace {
+
+Outcome run_session(SerialPort& port, const Job& job, GatePass& gate);
 
 // Closes the port as a stop asks: what was written whole is given the time to leave, what is
 // still queued after that is thrown away, so that the close neither cuts a frame nor waits on it.
@@ -386,12 +404,31 @@ Outcome run_job(const Job& job) {
     return failed({PORT_FAILED, std::string("cannot open the port: ") + e.what()});
   }
   const ClosingPort port(std::move(opened));
-  Session session(*port, job);
+  return run_session(*port, job, gate);
+}
+
+Outcome run_on_port(SerialPort& port, const Job& job) {
+  GatePass gate(job.gate);
+  return run_session(port, job, gate);
+}
+
+std::optional<ParamFrame> probe_record(SerialPort& port, const Job& job) {
+  Session session(port, job);
+  auto record = session.read_record();
+  if (const auto* frame = std::get_if<ParamFrame>(&record)) return *frame;
+  return std::nullopt;
+}
+
+namespace {
+
+Outcome run_session(SerialPort& port, const Job& job, GatePass& gate) {
+  Session session(port, job);
   const Request& r = *job.request;
   switch (r.command) {
     case Command::read:
       return read_job(session, r);
     case Command::write:
+    case Command::provision:
       return write_job(session, r, *job.plan, gate);
     case Command::version:
       return version_job(session);
@@ -402,4 +439,5 @@ Outcome run_job(const Job& job) {
   }
 }
 
+}  // namespace
 }  // namespace e32::cli

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ struct Outcome {
   QJsonValue result;               // when done
   std::vector<std::string> lines;  // the human form of the result, or what came before a failure
   std::string error;               // when not done
+  // A write: the frame that went out, and the record the module held when last read.
+  std::optional<ParamFrame> written;
+  std::optional<ParamFrame> held;
 };
 
 // Several ports write together, or none does when any port's input is refused, so that exit
@@ -63,11 +67,11 @@ struct Job {
 };
 
 Outcome run_job(const Job& job);
+// The same on a port that is open already and stays open.
+Outcome run_on_port(link::SerialPort& port, const Job& job);
+// The module's record, when one answers a read with a plausible one; a failure is no answer.
+std::optional<ParamFrame> probe_record(link::SerialPort& port, const Job& job);
 // The outcome of a port whose thread could not be started, `why` being the system's words.
 Outcome not_started(const std::string& why);
-
-// How long the module is given to apply a write before it is read back, and how often.
-inline constexpr std::chrono::milliseconds VERIFY_SETTLE{100};
-inline constexpr int VERIFY_READS = 3;
 
 }  // namespace e32::cli

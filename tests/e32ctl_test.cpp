@@ -750,5 +750,245 @@ TEST_F(Starved, AWriteToSeveralPortsWritesNoneWhenOneCannotStart) {
   for (const auto& m : modules) EXPECT_EQ(hex_text(m->params()), "C0 00 00 1A 3C 40");
 }
 
+// ---- Provisioning a batch --------------------------------------------------------------------
+
+// e32ctl provision on one module whose units the test swaps as a technician would: `on_line`
+// hears each line of standard output as it comes.
+Outcome provision(const QStringList& args, const std::function<void(const std::string&)>& on_line,
+                  const std::function<void(pid_t)>& started = {}) {
+  QProcess p;
+  const auto start = std::chrono::steady_clock::now();
+  p.start(QStringLiteral(E32CTL), args);
+  EXPECT_TRUE(p.waitForStarted(5000));
+  if (started) started(static_cast<pid_t>(p.processId()));
+  Outcome r;
+  const auto limit = start + 60s;
+  while (p.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < limit) {
+    p.waitForReadyRead(100);
+    while (p.canReadLine()) {
+      const std::string line = p.readLine().toStdString();
+      r.out += line;
+      on_line(line);
+    }
+  }
+  EXPECT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(5000))
+      << "still running after a minute";
+  r.out += p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return r;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+class Provision : public ::testing::Test {
+ protected:
+  Provision() : module(emulator::Module::factory(BAND_TABLE[0])) {
+    std::ofstream(profile().toStdString()) << e32ctl({"defaults", "--json"}).out;
+  }
+  QString profile() const { return dir.filePath("unit.json"); }
+  QString report(const char* name = "units.csv") const { return dir.filePath(name); }
+  QStringList on_module(const QStringList& args) const {
+    return QStringList{"provision", profile()} + args +
+           QStringList{"--port", QString::fromStdString(module.port_name())};
+  }
+  // The next unit on the adapter once the tool asks for a swap; `next` gives its module.
+  std::function<void(const std::string&)> swapping(
+      const std::function<emulator::Module(int)>& next = [](int) {
+        return emulator::Module::factory(BAND_TABLE[0]);
+      }) {
+    return [this, next](const std::string& line) {
+      if (line.find("swap the module") != std::string::npos) module.swap(next(++swaps), 400ms);
+    };
+  }
+  QTemporaryDir dir;
+  PtyModule module;
+  int swaps = 0;
+};
+
+TEST_F(Provision, FiveSwapsGiveFiveConsecutiveAddressesAndFiveReportLines) {
+  const Outcome r = provision(
+      on_module({"--address-from", "100", "--count", "5", "--report", report()}), swapping());
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 5U) << r.out;
+  for (int i = 0; i < 5; ++i) {
+    const std::string then = i < 4 ? "; swap the module" : "";
+    EXPECT_TRUE(std::regex_match(
+        out[static_cast<std::size_t>(i)],
+        std::regex("unit " + std::to_string(i + 1) + ": address " + std::to_string(100 + i) +
+                   " written and verified, [0-9]+\\.[0-9]{3} s" + then)))
+        << out[static_cast<std::size_t>(i)];
+  }
+  const auto rows =
+      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  ASSERT_EQ(rows.size(), 6U);
+  EXPECT_EQ(rows[0], "time,port,adapter_serial,usb_vid_pid,address,channel,frame,verified");
+  for (int i = 0; i < 5; ++i) {
+    const std::string frame = "C0 00 " + hex_byte(static_cast<std::uint8_t>(100 + i)) + " 1A 3C 40";
+    EXPECT_TRUE(std::regex_match(rows[static_cast<std::size_t>(i) + 1],
+                                 std::regex("[0-9T:Z-]+," + module.port_name() + ",,," +
+                                            std::to_string(100 + i) + ",60," + frame + ",true")))
+        << rows[static_cast<std::size_t>(i) + 1];
+  }
+  EXPECT_EQ(hex_text(module.params()), "C0 00 68 1A 3C 40");
+}
+
+TEST_F(Provision, AUnitThatIgnoresTheWriteIsNotCountedAndItsAddressGoesToTheNext) {
+  const auto ignoring = std::get<emulator::Fault>(emulator::parse_fault("ignore-write"));
+  const Outcome r = provision(
+      on_module({"--address-from", "100", "--count", "2", "--report", report("units.jsonl")}),
+      swapping([&](int swap) {
+        return emulator::Module::factory(BAND_TABLE[0], swap == 1 ? ignoring : emulator::Fault{});
+      }));
+  EXPECT_EQ(r.status, 1) << "some unit failed";
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 3U) << r.out;
+  EXPECT_TRUE(
+      out[1].starts_with("unit 2: address 101 not done: verify failed: after 3 reads the "
+                         "module holds C0 00 00 1A 3C 40, not C0 00 65 1A 3C 40"))
+      << out[1];
+  EXPECT_TRUE(out[2].starts_with("unit 3: address 101 written and verified, ")) << out[2];
+  const auto rows = lines_of(
+      (std::stringstream() << std::ifstream(report("units.jsonl").toStdString()).rdbuf()).str());
+  ASSERT_EQ(rows.size(), 3U);
+  const std::vector<std::pair<int, bool>> expected{{100, true}, {101, false}, {101, true}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const QJsonObject row = json(rows[i]).toObject();
+    EXPECT_EQ(row["address"].toInt(), expected[i].first) << rows[i];
+    EXPECT_EQ(row["verified"].toBool(), expected[i].second) << rows[i];
+    EXPECT_EQ(row["port"].toString().toStdString(), module.port_name());
+    EXPECT_TRUE(row["adapter_serial"].isNull());
+  }
+}
+
+TEST_F(Provision, SigintWithinAUnitLeavesNoHalfFrameAndTheReportKeepsEveryFinishedUnit) {
+  std::atomic<pid_t> pid{0};
+  const auto swap = swapping();
+  const Outcome r = provision(
+      on_module({"--address-from", "100", "--count", "5", "--report", report()}),
+      [&](const std::string& line) {
+        swap(line);
+        if (!line.starts_with("unit 1: ")) return;
+        // The second unit is stopped the moment its write has come.
+        module.set_responder([&](const Bytes& frame) -> std::optional<PtyModule::Answer> {
+          if (frame[0] == HEAD_SAVE) ::kill(pid.load(), SIGINT);
+          return std::nullopt;
+        });
+      },
+      [&](pid_t p) { pid = p; });
+  EXPECT_EQ(r.status, 130) << r.err;
+  // Every byte the module took belongs to a whole command.
+  Bytes taken = module.received();
+  Bytes skipped;
+  while (emulator::next_command(taken, skipped)) {
+  }
+  EXPECT_TRUE(taken.empty() && skipped.empty())
+      << "left " << hex_text(taken) << ", skipped " << hex_text(skipped);
+  EXPECT_NE(hex_text(module.received()).find("C0 00 65 1A 3C 40"), std::string::npos)
+      << "the frame went out whole";
+  const auto rows =
+      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  ASSERT_EQ(rows.size(), 3U);
+  EXPECT_TRUE(rows[1].ends_with(",100,60,C0 00 64 1A 3C 40,true")) << rows[1];
+  EXPECT_TRUE(rows[2].ends_with(",101,60,C0 00 65 1A 3C 40,false")) << "written, not verified";
+}
+
+// The README's flow: units swapped by the virtual module itself.
+TEST(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e32");
+  const QString profile = dir.filePath("unit.json");
+  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+  QProcess emu;
+  emu.start(QStringLiteral(E32CTL), {"emulate", "--swap-every", "1000", "--link", link});
+  ASSERT_TRUE(emu.waitForReadyRead(5000));
+  const Outcome r = e32ctl(
+      {"provision", profile, "--address-from", "9", "--count", "2", "--port", link, "--json"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto rows = lines_of(r.out);
+  ASSERT_EQ(rows.size(), 2U) << r.out;
+  EXPECT_EQ(json(rows[0]).toObject()["frame"].toString(), "C0 00 09 1A 3C 40");
+  EXPECT_EQ(json(rows[1]).toObject()["frame"].toString(), "C0 00 0A 1A 3C 40");
+  emu.terminate();
+  EXPECT_TRUE(emu.waitForFinished(5000));
+}
+
+TEST(ProvisionMany, FourPortsGetFourAddressesInTheirOrder) {
+  QTemporaryDir dir;
+  const QString profile = dir.filePath("unit.json");
+  std::ofstream(profile.toStdString()) << R"({"channel": 10})";
+  std::vector<std::unique_ptr<PtyModule>> modules;
+  QStringList args{"provision", profile, "--address-from", "7", "--address-step", "3"};
+  for (int i = 0; i < 4; ++i) {
+    modules.push_back(std::make_unique<PtyModule>(emulator::Module::factory(BAND_TABLE[0])));
+    args << "--port" << QString::fromStdString(modules.back()->port_name());
+  }
+  const Outcome r = e32ctl(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const int address = 7 + 3 * static_cast<int>(i);
+    EXPECT_EQ(hex_text(modules[i]->params()),
+              "C0 00 " + hex_byte(static_cast<std::uint8_t>(address)) + " 1A 0A 40");
+    EXPECT_NE(r.out.find(modules[i]->port_name() + ": address " + std::to_string(address) +
+                         " written and verified\n"),
+              std::string::npos)
+        << r.out;
+  }
+}
+
+struct RefusedBatch {
+  const char* name;
+  QStringList args;
+  int ports;
+  const char* error;
+};
+
+class ProvisionRefused : public ::testing::TestWithParam<RefusedBatch> {};
+
+TEST_P(ProvisionRefused, SendsNothing) {
+  QTemporaryDir dir;
+  const QString profile = dir.filePath("unit.json");
+  std::ofstream(profile.toStdString()) << "{}";
+  std::vector<std::unique_ptr<PtyModule>> modules;
+  QStringList args = QStringList{"provision", profile} + GetParam().args;
+  for (int i = 0; i < GetParam().ports; ++i) {
+    modules.push_back(std::make_unique<PtyModule>(emulator::Module::factory(BAND_TABLE[0])));
+    args << "--port" << QString::fromStdString(modules.back()->port_name());
+  }
+  const Outcome r = e32ctl(args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(GetParam().error), std::string::npos) << r.err;
+  for (const auto& m : modules) EXPECT_EQ(settled(*m), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ProvisionRefused,
+    ::testing::Values(
+        RefusedBatch{"CountPastTheLastAddress",
+                     {"--address-from", "65534", "--count", "3"},
+                     1,
+                     "3 units from address 65534 in steps of 1 would reach 65536, past 65535"},
+        RefusedBatch{"PortsPastTheLastAddress",
+                     {"--address-from", "65535"},
+                     2,
+                     "2 units from address 65535 in steps of 1 would reach 65536, past 65535"},
+        RefusedBatch{"AddressOutOfRange",
+                     {"--address-from", "70000"},
+                     1,
+                     "--address-from takes a whole number from 0 to 65535, not '70000'"},
+        RefusedBatch{
+            "StepWithoutStart", {"--address-step", "2"}, 1, "--address-step needs --address-from"},
+        RefusedBatch{"ReportThatCannotBeOpened",
+                     {"--report", "/nonexistent/dir/r.csv"},
+                     1,
+                     "cannot open the report /nonexistent/dir/r.csv"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace e32::testing
