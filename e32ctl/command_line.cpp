@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <array>
 
+#include "protocol/whole_number.hpp"
+
 namespace e32::cli {
 namespace {
 
@@ -13,7 +15,7 @@ struct CommandInfo {
   const char* summary;
 };
 
-constexpr std::array<CommandInfo, 7> COMMANDS{{
+constexpr std::array<CommandInfo, 8> COMMANDS{{
     {Command::ports, "ports", "ports",
      "The serial ports: device, description, manufacturer, serial number, USB VID:PID."},
     {Command::read, "read", "read [--band 400|900]",
@@ -33,16 +35,36 @@ constexpr std::array<CommandInfo, 7> COMMANDS{{
      "DSR input, to go high again."},
     {Command::defaults, "defaults", "defaults [--band 400|900]",
      "Print the factory-default profile of a band (400 when none is given); no module needed."},
-    {Command::emulate, "emulate", "emulate [--band 400|900] [--link PATH] [--fault MODE]",
+    {Command::provision, "provision",
+     "provision PROFILE [--address-from N] [--address-step K] [--count M] [--report FILE]",
+     "Write one profile to a batch of modules, each unit with the next address (from N, in steps "
+     "of K, never past 65535), and verify each as write does. With one port: wait for a module "
+     "to answer (a read every 250 ms at most), write and verify it, wait until it stops "
+     "answering (taken off the adapter), and go on with the next; a unit that fails is reported "
+     "and its address offered to the next. It ends after --count M units, or on SIGINT or "
+     "SIGTERM between two units or at a safe point within one. With several ports: one address "
+     "each, in the order of the ports, written together. Without --address-from every unit gets "
+     "the profile's address, or keeps its own. --report appends a line per unit as it is done: "
+     "CSV with a header, or JSON Lines for a FILE ending in .jsonl."},
+    {Command::emulate, "emulate",
+     "emulate [--band 400|900] [--link PATH] [--fault MODE] [--swap-every MS]",
      "Run a virtual module on a pseudo-terminal until interrupted (SIGINT or SIGTERM). It starts "
-     "from its band's factory defaults; --link makes a symbolic link to its device; --fault "
-     "shapes its answers: silent, partial:N, trickle:MS, zeros, ignore-write."},
+     "from its band's factory defaults and, as a module does, skips bytes that start no command "
+     "and drops a command cut short once the line is silent for five byte times (about 5 ms) or "
+     "a new client opens the port. --link makes a symbolic link to its device and replaces only "
+     "a virtual module's link left over: a file, another link, or the link of a virtual module "
+     "that still runs is refused with status 2. --fault shapes its answers: silent, partial:N, "
+     "trickle:MS, zeros, ignore-write. --swap-every MS puts a new module of the band's factory "
+     "defaults on the line every MS milliseconds, after half a second in which nothing answers, "
+     "as a technician swaps units on an adapter."},
 }};
 
 const char* const EXIT_TEXT =
     "Exit status: 0 done; 1 the module did not answer as asked (time-out, short or implausible "
     "reply, verify mismatch, transaction error, AUX time-out); 2 usage or invalid input, nothing "
-    "sent; 3 a port could not be opened.\n"
+    "sent; 3 a port could not be opened; 130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP, "
+    "and 1 when the reader of the output went away: each port then ends its command where no "
+    "frame is cut, releases RTS/DTR and closes (a second signal ends it at once).\n"
     "Results go to standard output, errors to standard error. With --json one port gives one "
     "JSON object; several ports give an array of {\"port\", \"ok\": true, \"result\"} or "
     "{\"port\", \"ok\": false, \"error\"}.";
@@ -86,6 +108,35 @@ void add_wait_aux(QCommandLineParser& parser) {
                     QStringLiteral("cts|dsr")});
 }
 
+void add_provision(QCommandLineParser& parser) {
+  parser.addOption({QStringLiteral("address-from"),
+                    QStringLiteral("The first unit's address, 0-65535."), QStringLiteral("N")});
+  parser.addOption({QStringLiteral("address-step"),
+                    QStringLiteral("What each next unit's address adds, 1-65535 (1)."),
+                    QStringLiteral("K")});
+  parser.addOption(
+      {QStringLiteral("count"), QStringLiteral("End after M units done."), QStringLiteral("M")});
+  parser.addOption({QStringLiteral("report"),
+                    QStringLiteral("Append a line per unit to FILE: CSV, or JSON Lines (.jsonl)."),
+                    QStringLiteral("FILE")});
+}
+
+void add_swap_every(QCommandLineParser& parser) {
+  parser.addOption({QStringLiteral("swap-every"),
+                    QStringLiteral("Put a new module on the line every MS milliseconds."),
+                    QStringLiteral("MS")});
+}
+
+// A whole number option within [low, high]; the text of a usage error when it is not.
+std::variant<long long, std::string> bounded(const std::string& name, const std::string& text,
+                                             long long low, long long high) {
+  const auto n = read_whole_number(text);
+  if (!n || *n < low || *n > high)
+    return "--" + name + " takes a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + ", not '" + text + "'.";
+  return *n;
+}
+
 void add_command_options(QCommandLineParser& parser, Command command) {
   switch (command) {
     case Command::read:
@@ -110,6 +161,10 @@ void add_command_options(QCommandLineParser& parser, Command command) {
     case Command::reset:
       add_wait_aux(parser);
       break;
+    case Command::provision:
+      add_provision(parser);
+      add_wait_aux(parser);
+      break;
     case Command::emulate:
       add_band(parser);
       parser.addOption({QStringLiteral("link"),
@@ -118,6 +173,7 @@ void add_command_options(QCommandLineParser& parser, Command command) {
       parser.addOption({QStringLiteral("fault"),
                         QStringLiteral("silent, partial:N, trickle:MS, zeros or ignore-write."),
                         QStringLiteral("MODE")});
+      add_swap_every(parser);
       break;
     case Command::ports:
     case Command::version:
@@ -165,6 +221,8 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   add_command_options(all, Command::write);  // a superset of the others' but for emulate's
   all.addOption({QStringLiteral("link"), QString(), QStringLiteral("PATH")});
   all.addOption({QStringLiteral("fault"), QString(), QStringLiteral("MODE")});
+  add_provision(all);
+  add_swap_every(all);
   if (!all.parse(arguments)) return usage(all.errorText().toStdString() + " See 'e32ctl --help'.");
   if (all.isSet(QStringLiteral("version"))) return Finished{DONE, "e32ctl " E32_VERSION "\n", {}};
 
@@ -202,12 +260,15 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   request.json = parser.isSet(QStringLiteral("json"));
 
   const QStringList args = positional.mid(1);
-  const qsizetype allowed = info->command == Command::write ? 1 : 0;
-  if (args.size() > allowed)
+  const bool takes_profile = info->command == Command::write || info->command == Command::provision;
+  if (args.size() > (takes_profile ? 1 : 0))
     return usage(std::string(info->name) + " takes " +
-                 (allowed == 0 ? "no arguments" : "one profile at most") + ", not '" +
+                 (takes_profile ? "one profile at most" : "no arguments") + ", not '" +
                  args.join(QLatin1Char(' ')).toStdString() + "'." + see);
   if (!args.isEmpty()) request.profile = args.front().toStdString();
+  if (info->command == Command::provision && !request.profile)
+    return usage("provision takes the profile to write (a JSON file, or - for standard input)." +
+                 see);
 
   const auto text = [&](const char* name) -> std::optional<std::string> {
     const QString option = QLatin1String(name);
@@ -237,6 +298,27 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   }
   if (auto link = text("link")) request.link = *link;
   request.fault = text("fault");
+  request.report = text("report");
+  // The bounds of each number option, and where its value goes.
+  const auto number = [&](const char* name, long long low, long long high,
+                          auto&& store) -> std::optional<Finished> {
+    const auto given = text(name);
+    if (!given) return std::nullopt;
+    auto value = bounded(name, *given, low, high);
+    if (const auto* error = std::get_if<std::string>(&value)) return usage(*error + see);
+    store(std::get<long long>(value));
+    return std::nullopt;
+  };
+  for (auto finished :
+       {number("address-from", 0, 0xFFFF, [&](long long n) { request.address_from = n; }),
+        number("address-step", 1, 0xFFFF, [&](long long n) { request.address_step = n; }),
+        number("count", 1, 0xFFFF + 1, [&](long long n) { request.count = n; }),
+        number("swap-every", 100, 3600000,
+               [&](long long n) { request.swap_every = std::chrono::milliseconds(n); })}) {
+    if (finished) return *finished;
+  }
+  if (text("address-step") && !request.address_from)
+    return usage("--address-step needs --address-from." + see);
   return request;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QStringList>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,7 +18,7 @@ namespace e32::cli {
 // The exit statuses, as documented in the help.
 enum Status : int { DONE = 0, MODULE_FAILED = 1, BAD_INPUT = 2, PORT_FAILED = 3 };
 
-enum class Command { ports, read, write, version, reset, defaults, emulate };
+enum class Command { ports, read, write, version, reset, defaults, emulate, provision };
 
 struct Request {
   Command command = Command::ports;
@@ -36,6 +37,12 @@ struct Request {
   // emulate
   std::string link;
   std::optional<std::string> fault;
+  std::optional<std::chrono::milliseconds> swap_every;
+  // provision
+  std::optional<long long> address_from;
+  long long address_step = 1;
+  std::optional<long long> count;
+  std::optional<std::string> report;
 };
 
 // Help, the version, or input that was refused: what to print and the exit status.

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <variant>
 
+#include "e32ctl/stop.hpp"
 #include "link/aux.hpp"
 #include "protocol/replies.hpp"
 
@@ -19,10 +20,6 @@ const char* const NO_ANSWER_CAUSES =
 const char* const SHORT_CAUSES =
     "Likely causes: a loose wire or ground, a supply that sags while the module answers, or the "
     "module still busy with an earlier command.";
-const char* const IMPLAUSIBLE_CAUSES =
-    "Likely causes: the module is starved of current (power it from a supply that gives enough, "
-    "not the adapter's 3.3 V pin), it is not in Mode 3, or GND is not connected. Nothing was "
-    "loaded.";
 
 struct Failure {
   int status;
@@ -37,6 +34,10 @@ class Session {
 
   // The whole reply, or why there is none that can be used.
   std::variant<Bytes, Failure> ask(ByteView command, std::size_t len, std::string_view label) {
+    // The safe point between two transactions: nothing of this one has been sent.
+    if (stop_requested())
+      return Failure{MODULE_FAILED,
+                     "stopped by " + stop_cause() + " before " + std::string(label) + " was sent"};
     std::string error;
     const link::LogFn log = [&](const std::string& line) {
       if (line.starts_with("ERROR during ")) error = line;
@@ -55,6 +56,8 @@ class Session {
       try {
         port_.drain(link::WRITE_WAIT + link::wire_time(command.size()));
       } catch (const link::SerialError& e) {
+        // Left queued, it could still go out while the port closes, or hold the close.
+        port_.discard_output();
         return Failure{MODULE_FAILED, name + " may not have left the adapter: " + e.what()};
       }
       return reply;
@@ -69,7 +72,9 @@ class Session {
         len == PARAM_REPLY_LEN ? param_reply_doubt(reply) : version_reply_doubt(reply);
     if (doubt)
       return Failure{MODULE_FAILED, "implausible reply to " + name + ": " + hex_text(reply) + " (" +
-                                        *doubt + "). " + IMPLAUSIBLE_CAUSES};
+                                        *doubt +
+                                        "). Likely causes: " + std::string(DOUBTFUL_REPLY_CAUSES) +
+                                        ". Nothing was loaded."};
     return reply;
   }
 
@@ -121,13 +126,23 @@ class GatePass {
   GatePass& operator=(const GatePass&) = delete;
   ~GatePass() { (void)pass(false); }
   bool pass(bool refused) {
-    WriteGate* gate = std::exchange(gate_, nullptr);
-    return gate == nullptr || gate->all_accepted(refused);
+    held_ = std::exchange(gate_, nullptr);
+    return held_ == nullptr || held_->all_accepted(refused);
   }
+  // After pass gave false: why.
+  [[nodiscard]] std::pair<int, std::string> held_back() const { return held_->held_back(); }
 
  private:
   WriteGate* gate_;
+  WriteGate* held_ = nullptr;
 };
+
+Outcome done(QJsonValue result, std::vector<std::string> lines) {
+  Outcome out;
+  out.result = std::move(result);
+  out.lines = std::move(lines);
+  return out;
+}
 
 Outcome failed(Failure f, std::vector<std::string> lines = {}) {
   Outcome out;
@@ -169,7 +184,7 @@ Outcome read_job(Session& s, const Request& r) {
   json.insert(QStringLiteral("frame"), q(hex_text(frame.bytes())));
   json.insert(QStringLiteral("frequency_mhz"),
               freq.has_value() ? QJsonValue(freq.value()) : QJsonValue());
-  return {DONE, json, lines, {}};
+  return done(json, lines);
 }
 
 Outcome version_job(Session& s) {
@@ -182,7 +197,7 @@ Outcome version_job(Session& s) {
       {QStringLiteral("firmware"), q("0x" + hex_byte(info.firmware))},
       {QStringLiteral("features"), q("0x" + hex_byte(info.features))},
       {QStringLiteral("band"), band != nullptr ? QJsonValue(q(band_key(*band))) : QJsonValue()}};
-  return {DONE, json, {version_line(info), "band: " + band_name(band)}, {}};
+  return done(json, {version_line(info), "band: " + band_name(band)});
 }
 
 Outcome reset_job(Session& s, const Request& r) {
@@ -194,7 +209,7 @@ Outcome reset_job(Session& s, const Request& r) {
     if (auto f = s.wait_aux(*r.wait_aux, lines)) return failed(*f, lines);
     json.insert(QStringLiteral("aux_ms"), static_cast<qint64>(s.aux_took.count()));
   }
-  return {DONE, json, lines, {}};
+  return done(json, lines);
 }
 
 // The settings that differ, as (key, old, new); the band and the save mode are no settings of
@@ -221,6 +236,13 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
   auto record = s.read_record();
   if (auto* f = std::get_if<Failure>(&record)) return failed(*f);
   const ParamFrame current = std::get<ParamFrame>(record);
+  // Whatever becomes of the write, what the module was last seen to hold.
+  const auto with_frames = [&](Outcome out, std::optional<ParamFrame> written,
+                               std::optional<ParamFrame> held) {
+    out.written = written;
+    out.held = held.has_value() ? held : current;
+    return out;
+  };
 
   const BandEntry* band = nullptr;
   for (const auto& [field, value] : plan.settings) {
@@ -250,8 +272,10 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
     return failed({BAD_INPUT, invalid->text + " Nothing was written."});
   }
   const ParamFrame frame = std::get<ParamFrame>(gathered);
-  if (!gate.pass(false))
-    return failed({BAD_INPUT, "the input for another port was refused. Nothing was written."});
+  if (!gate.pass(false)) {
+    auto [status, why] = gate.held_back();
+    return failed({status, std::move(why)});
+  }
 
   std::vector<std::string> lines;
   QJsonObject json;
@@ -263,33 +287,33 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
   if (plan.dry_run) {
     lines.emplace_back("dry run: nothing written");
     json.insert(QStringLiteral("verified"), QJsonValue());
-    return {DONE, json, lines, {}};
+    return done(json, lines);
   }
 
   const std::string mode = frame.head == HEAD_SAVE ? "SAVE" : "NO-SAVE";
   auto sent = s.ask(frame.bytes(), 0, "WRITE PARAMS (" + mode + ")");
-  if (auto* f = std::get_if<Failure>(&sent)) return failed(*f, lines);
+  if (auto* f = std::get_if<Failure>(&sent)) return with_frames(failed(*f, lines), {}, {});
   lines.push_back("written (" + mode + ")");
   if (r.wait_aux) {
-    if (auto f = s.wait_aux(*r.wait_aux, lines)) return failed(*f, lines);
+    if (auto f = s.wait_aux(*r.wait_aux, lines)) return with_frames(failed(*f, lines), frame, {});
     json.insert(QStringLiteral("aux_ms"), static_cast<qint64>(s.aux_took.count()));
   }
   if (!plan.verify) {
     json.insert(QStringLiteral("verified"), QJsonValue());
-    return {DONE, json, lines, {}};
+    return with_frames(done(json, lines), frame, frame);
   }
 
   // A module busy applying the write may not answer, or answer its old record, for a while.
   std::variant<ParamFrame, Failure> back = Failure{MODULE_FAILED, {}};
-  for (int attempt = 0; attempt < VERIFY_READS; ++attempt) {
-    if (!r.wait_aux || attempt > 0) link::steady_clock().sleep(VERIFY_SETTLE);
+  for (int attempt = 0; attempt < link::VERIFY_READS; ++attempt) {
+    if (!r.wait_aux || attempt > 0) link::steady_clock().sleep(link::VERIFY_SETTLE);
     back = s.read_record();
     if (const auto* got = std::get_if<ParamFrame>(&back);
         got != nullptr && record_holds(frame, *got))
       break;
   }
   if (auto* f = std::get_if<Failure>(&back))
-    return failed({f->status, "verify failed: " + f->text}, lines);
+    return with_frames(failed({f->status, "verify failed: " + f->text}, lines), frame, {});
   const ParamFrame got = std::get<ParamFrame>(back);
   if (!record_holds(frame, got)) {
     FormTexts held = asked;
@@ -303,14 +327,16 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
       differ += (differ.empty() ? "" : ", ") + std::string(field.key) + " " +
                 value_text(held_value) + ", asked " + value_text(asked_value);
     }
-    return failed({MODULE_FAILED, "verify failed: after " + std::to_string(VERIFY_READS) +
-                                      " reads the module holds " + hex_text(got.bytes()) +
-                                      ", not " + hex_text(frame.bytes()) + " (" + differ + ")"},
-                  lines);
+    return with_frames(
+        failed({MODULE_FAILED, "verify failed: after " + std::to_string(link::VERIFY_READS) +
+                                   " reads the module holds " + hex_text(got.bytes()) + ", not " +
+                                   hex_text(frame.bytes()) + " (" + differ + ")"},
+               lines),
+        frame, got);
   }
   lines.push_back("verified: the module holds " + hex_text(got.bytes()));
   json.insert(QStringLiteral("verified"), true);
-  return {DONE, json, lines, {}};
+  return with_frames(done(json, lines), frame, got);
 }
 
 }  // namespace
@@ -320,23 +346,89 @@ bool WriteGate::all_accepted(bool refused) {
   refused_ = refused_ || refused;
   if (--left_ == 0) all_said_.notify_all();
   all_said_.wait(lock, [this] { return left_ == 0; });
-  return !refused_;
+  return !refused_ && !missing_;
+}
+
+void WriteGate::never_comes() {
+  const std::lock_guard lock(mutex_);
+  missing_ = true;
+  if (--left_ == 0) all_said_.notify_all();
+}
+
+std::pair<int, std::string> WriteGate::held_back() const {
+  const std::lock_guard lock(mutex_);
+  if (missing_) return {MODULE_FAILED, "another port could not be started. Nothing was written."};
+  return {BAD_INPUT, "the input for another port was refused. Nothing was written."};
+}
+
+namespace {
+
+Outcome run_session(SerialPort& port, const Job& job, GatePass& gate);
+
+// Closes the port as a stop asks: what was written whole is given the time to leave, what is
+// still queued after that is thrown away, so that the close neither cuts a frame nor waits on it.
+class ClosingPort {
+ public:
+  explicit ClosingPort(std::unique_ptr<SerialPort> port) : port_(std::move(port)) {}
+  ClosingPort(const ClosingPort&) = delete;
+  ClosingPort& operator=(const ClosingPort&) = delete;
+  ~ClosingPort() {
+    if (!stop_requested()) return;
+    try {
+      port_->drain(link::WRITE_WAIT + link::wire_time(PARAM_REPLY_LEN));
+    } catch (...) {  // what did not leave is thrown away below
+    }
+    port_->discard_output();
+  }
+  SerialPort& operator*() const { return *port_; }
+
+ private:
+  std::unique_ptr<SerialPort> port_;
+};
+
+}  // namespace
+
+Outcome not_started(const std::string& why) {
+  return failed({MODULE_FAILED,
+                 "could not start a thread for this port (" + why + "); nothing was sent to it"});
 }
 
 Outcome run_job(const Job& job) {
   GatePass gate(job.gate);
-  std::unique_ptr<SerialPort> port;
+  if (stop_requested())
+    return failed({MODULE_FAILED, "stopped by " + stop_cause() + " before the port was opened"});
+  std::unique_ptr<SerialPort> opened;
   try {
-    port = job.serial->open({job.port, 9600});
+    opened = job.serial->open({job.port, 9600, link::PortSettings{}.read_timeout, &stop_requested});
   } catch (const link::SerialError& e) {
     return failed({PORT_FAILED, std::string("cannot open the port: ") + e.what()});
   }
-  Session session(*port, job);
+  const ClosingPort port(std::move(opened));
+  return run_session(*port, job, gate);
+}
+
+Outcome run_on_port(SerialPort& port, const Job& job) {
+  GatePass gate(job.gate);
+  return run_session(port, job, gate);
+}
+
+std::optional<ParamFrame> probe_record(SerialPort& port, const Job& job) {
+  Session session(port, job);
+  auto record = session.read_record();
+  if (const auto* frame = std::get_if<ParamFrame>(&record)) return *frame;
+  return std::nullopt;
+}
+
+namespace {
+
+Outcome run_session(SerialPort& port, const Job& job, GatePass& gate) {
+  Session session(port, job);
   const Request& r = *job.request;
   switch (r.command) {
     case Command::read:
       return read_job(session, r);
     case Command::write:
+    case Command::provision:
       return write_job(session, r, *job.plan, gate);
     case Command::version:
       return version_job(session);
@@ -347,4 +439,5 @@ Outcome run_job(const Job& job) {
   }
 }
 
+}  // namespace
 }  // namespace e32::cli

@@ -5,7 +5,9 @@
 #include <QJsonValue>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e32ctl/command_line.hpp"
@@ -28,6 +30,9 @@ struct Outcome {
   QJsonValue result;               // when done
   std::vector<std::string> lines;  // the human form of the result, or what came before a failure
   std::string error;               // when not done
+  // A write: the frame that went out, and the record the module held when last read.
+  std::optional<ParamFrame> written;
+  std::optional<ParamFrame> held;
 };
 
 // Several ports write together, or none does when any port's input is refused, so that exit
@@ -38,12 +43,17 @@ class WriteGate {
   // Once for each port: whether its input was refused. Waits until every port has said, and
   // gives whether all were accepted.
   bool all_accepted(bool refused);
+  // For a port that never comes to the gate, its thread not started: no port writes then.
+  void never_comes();
+  // Once all_accepted gave false: the status and the words for a port that was held back.
+  [[nodiscard]] std::pair<int, std::string> held_back() const;
 
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable all_said_;
   std::size_t left_;
   bool refused_ = false;
+  bool missing_ = false;
 };
 
 struct Job {
@@ -57,9 +67,11 @@ struct Job {
 };
 
 Outcome run_job(const Job& job);
-
-// How long the module is given to apply a write before it is read back, and how often.
-inline constexpr std::chrono::milliseconds VERIFY_SETTLE{100};
-inline constexpr int VERIFY_READS = 3;
+// The same on a port that is open already and stays open.
+Outcome run_on_port(link::SerialPort& port, const Job& job);
+// The module's record, when one answers a read with a plausible one; a failure is no answer.
+std::optional<ParamFrame> probe_record(link::SerialPort& port, const Job& job);
+// The outcome of a port whose thread could not be started, `why` being the system's words.
+Outcome not_started(const std::string& why);
 
 }  // namespace e32::cli

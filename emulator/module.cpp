@@ -23,6 +23,16 @@ bool is(ByteView frame, const std::array<std::uint8_t, 3>& command) {
   return frame.size() == command.size() && std::equal(frame.begin(), frame.end(), command.begin());
 }
 
+// Read, version and reset are three equal bytes; a parameter write is its head and any five.
+bool may_start_command(ByteView bytes) {
+  const std::uint8_t head = bytes.front();
+  if (head == HEAD_SAVE || head == HEAD_NO_SAVE) return true;
+  if (head != CMD_READ_PARAMS[0] && head != CMD_READ_VERSION[0] && head != CMD_RESET[0])
+    return false;
+  const ByteView sure = bytes.first(std::min(bytes.size(), CMD_READ_PARAMS.size()));
+  return std::all_of(sure.begin(), sure.end(), [head](std::uint8_t b) { return b == head; });
+}
+
 }  // namespace
 
 std::variant<Fault, std::string> parse_fault(std::string_view text) {
@@ -63,6 +73,20 @@ std::size_t complete_frame_length(ByteView pending) {
   const std::size_t need =
       (pending[0] == HEAD_SAVE || pending[0] == HEAD_NO_SAVE) ? PARAM_REPLY_LEN : 3;
   return pending.size() >= need ? need : 0;
+}
+
+std::optional<Bytes> next_command(Bytes& pending, Bytes& skipped) {
+  std::size_t start = 0;
+  while (start < pending.size() && !may_start_command(ByteView(pending).subspan(start))) ++start;
+  const auto from = pending.begin() + static_cast<long>(start);
+  skipped.insert(skipped.end(), pending.begin(), from);
+  pending.erase(pending.begin(), from);
+  const std::size_t length = complete_frame_length(pending);
+  if (length == 0) return std::nullopt;
+  const auto end = pending.begin() + static_cast<long>(length);
+  Bytes command(pending.begin(), end);
+  pending.erase(pending.begin(), end);
+  return command;
 }
 
 Module::Module(ParamFrame record, VersionRecord version, Fault fault)

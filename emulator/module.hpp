@@ -42,6 +42,11 @@ VersionRecord version_of(const BandEntry& band);
 // parameter writes are six bytes, every other command three.
 std::size_t complete_frame_length(ByteView pending);
 
+// A module skips bytes that can start no command, so that one stray byte does not shift the
+// framing for good: cuts the next whole command off the front of `pending` and moves the bytes
+// skipped before it to `skipped`; none while the command at the front has still to come in full.
+std::optional<Bytes> next_command(Bytes& pending, Bytes& skipped);
+
 class Module {
  public:
   Module(ParamFrame record, VersionRecord version, Fault fault = {});

@@ -12,15 +12,52 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <system_error>
+#include <thread>
 #endif
 
 namespace e32::link {
 namespace {
+
+#ifndef Q_OS_WIN
+// tcdrain with a limit: it runs on a thread of its own, on a copy of the descriptor that keeps
+// the device open for it, and is given up on after `wait`; `limit` is the whole drain's.
+void drain_within(int fd, std::chrono::milliseconds wait, std::chrono::milliseconds limit) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) throw SerialError(std::strerror(errno), errno == EIO);
+  auto done = std::make_shared<std::promise<int>>();
+  std::future<int> result = done->get_future();
+  const auto drain = [copy, done] {
+    int error = 0;
+    while (tcdrain(copy) != 0) {
+      if (errno != EINTR) {
+        error = errno;
+        break;
+      }
+    }
+    ::close(copy);
+    done->set_value(error);
+  };
+  try {
+    std::thread(drain).detach();
+  } catch (const std::system_error&) {
+    drain();  // no thread to be had: the unbounded wait is still better than none
+  }
+  if (result.wait_for(wait) == std::future_status::timeout)
+    throw SerialError("The adapter did not finish sending within " + std::to_string(limit.count()) +
+                      " ms");
+  if (const int error = result.get()) throw SerialError(std::strerror(error), error == EIO);
+}
+#endif
 
 // Errors after which the device is not coming back to this handle.
 bool means_device_gone(QSerialPort::SerialPortError error) {
@@ -30,8 +67,9 @@ bool means_device_gone(QSerialPort::SerialPortError error) {
 
 class QtSerialPort final : public SerialPort {
  public:
-  explicit QtSerialPort(std::chrono::milliseconds read_timeout)
-      : read_timeout_ms_(static_cast<int>(read_timeout.count())) {
+  QtSerialPort(std::chrono::milliseconds read_timeout, std::function<bool()> stop_requested)
+      : read_timeout_ms_(static_cast<int>(read_timeout.count())),
+        stop_requested_(std::move(stop_requested)) {
     QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
                      [this](QSerialPort::SerialPortError error) { note_error(error); });
   }
@@ -79,6 +117,7 @@ class QtSerialPort final : public SerialPort {
       throw SerialError("Could not flush the output of the port");
 #else
     const int fd = static_cast<int>(port_.handle());
+    const auto deadline = steady_clock().now() + limit;
     // tcdrain has no time limit: wait on the driver's queue first, which can be bounded.
     wait_for_empty_output(
         [&]() -> std::size_t {
@@ -89,10 +128,12 @@ class QtSerialPort final : public SerialPort {
                  static_cast<std::size_t>(port_.bytesToWrite());
         },
         limit, steady_clock());
-    // What is left is the adapter's own transmitter, a few characters at most.
-    while (tcdrain(fd) != 0) {
-      if (errno != EINTR) throw SerialError(std::strerror(errno), errno == EIO);
-    }
+    // What is left is the adapter's own transmitter, a few characters at most; but a USB
+    // adapter that never reports it empty would hold tcdrain for good.
+    // The last characters get their time even when the queue took nearly all of the limit.
+    constexpr std::chrono::milliseconds last_characters{100};
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock().now());
+    drain_within(fd, std::max(left, last_characters), limit);
 #endif
   }
 
@@ -104,11 +145,7 @@ class QtSerialPort final : public SerialPort {
   Bytes read(std::size_t max_bytes) override {
     Busy busy(*this);
     // A wait does not return early for bytes the port has already buffered.
-    if (port_.bytesAvailable() == 0 && !port_.waitForReadyRead(read_timeout_ms_)) {
-      if (port_.error() != QSerialPort::TimeoutError) fail();
-      port_.clearError();  // a time-out stays set until cleared
-      return {};
-    }
+    if (port_.bytesAvailable() == 0 && !wait_for_input()) return {};
     const auto wanted = std::min<qint64>(static_cast<qint64>(max_bytes), port_.bytesAvailable());
     Bytes out(static_cast<std::size_t>(wanted));
     const qint64 got = port_.read(reinterpret_cast<char*>(out.data()), wanted);
@@ -143,6 +180,24 @@ class QtSerialPort final : public SerialPort {
     QtSerialPort& p_;
   };
 
+  // Whether bytes came within the read time-out; in slices when a stop may be asked for.
+  bool wait_for_input() {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(read_timeout_ms_);
+    for (;;) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto slice = stop_requested_ ? std::min(left, STOP_POLL) : left;
+      if (port_.waitForReadyRead(static_cast<int>(std::max<std::int64_t>(slice.count(), 0))))
+        return true;
+      if (port_.error() != QSerialPort::TimeoutError) fail();
+      port_.clearError();  // a time-out stays set until cleared
+      if (stop_requested_ && stop_requested_())
+        throw SerialError("Stopped while waiting for the reply");
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+    }
+  }
+
   [[noreturn]] void fail() {
     const auto error = port_.error();
     const std::string text = port_.errorString().toStdString();
@@ -170,6 +225,7 @@ class QtSerialPort final : public SerialPort {
 
   QSerialPort port_;
   int read_timeout_ms_;
+  std::function<bool()> stop_requested_;
   bool busy_ = false;
   bool gone_reported_ = false;
   std::function<void(const std::string&)> gone_handler_;
@@ -201,7 +257,7 @@ class QtSerialSystem final : public SerialSystem {
   }
 
   [[nodiscard]] std::unique_ptr<SerialPort> open(const PortSettings& settings) override {
-    auto port = std::make_unique<QtSerialPort>(settings.read_timeout);
+    auto port = std::make_unique<QtSerialPort>(settings.read_timeout, settings.stop_requested);
     QSerialPort& qt = port->qt();
     qt.setPortName(QString::fromStdString(settings.name));
     qt.setBaudRate(settings.baud);

@@ -49,7 +49,13 @@ struct PortSettings {
   std::string name;  // device name a user knows: /dev/ttyUSB0, COM3
   int baud = 9600;   // always 8 data bits, no parity, 1 stop bit, no flow control
   std::chrono::milliseconds read_timeout{1500};
+  // Asked while a read waits for bytes: once it gives true the read gives up with SerialError,
+  // so that a program being stopped need not wait out the time-out. None: one whole wait.
+  std::function<bool()> stop_requested;
 };
+
+// How often a read that may be stopped looks at its stop request.
+inline constexpr std::chrono::milliseconds STOP_POLL{20};
 
 class SerialPort {
  public:

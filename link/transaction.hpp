@@ -33,6 +33,9 @@ Clock& steady_clock();
 
 inline constexpr std::chrono::milliseconds MODE3_SETTLE{50};
 inline constexpr std::chrono::milliseconds REPLY_DEADLINE{2000};
+// How long a module is given to apply a write before it is read back, and how often it is read.
+inline constexpr std::chrono::milliseconds VERIFY_SETTLE{100};
+inline constexpr int VERIFY_READS = 3;
 // How long a write may wait for the adapter, like the read time-out.
 inline constexpr std::chrono::milliseconds WRITE_WAIT{1500};
 

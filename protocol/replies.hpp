@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "protocol/frames.hpp"
 
@@ -14,6 +15,11 @@ namespace e32 {
 std::optional<std::string> param_reply_doubt(ByteView reply);
 // Why four bytes cannot be a version record; none when they can.
 std::optional<std::string> version_reply_doubt(ByteView reply);
+
+// What to check after a doubtful reply, for every front end to say alike.
+inline constexpr std::string_view DOUBTFUL_REPLY_CAUSES =
+    "the module is starved of current (power it from a supply that gives enough, not the "
+    "adapter's 3.3 V pin), it is not in Mode 3, or GND is not connected";
 
 }  // namespace e32
 

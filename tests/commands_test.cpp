@@ -158,6 +158,48 @@ TEST_F(CommandTest, ReadParametersLoadsEveryFieldButTheBand) {
   EXPECT_EQ(window->freq_label_var.get(), "Frequency: 872 MHz  (base 862 + CHAN 10)");
 }
 
+// A starved or miswired module answers six bytes that are no record; they are loaded as ever,
+// but the log says why they are doubtful before anyone writes them back.
+struct DoubtfulReply {
+  const char* name;
+  Bytes reply;
+  const char* warning;  // "" for none
+};
+
+class ParameterReplyDoubt : public CommandTest,
+                            public ::testing::WithParamInterface<DoubtfulReply> {};
+
+TEST_P(ParameterReplyDoubt, IsLoadedAndWarnedOfAfterTheUpdate) {
+  connect_port();
+  port().reads.push_back(reply(GetParam().reply));
+  button(*window, "Read Parameters")->click();
+  Lines expected{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: " + hex_text(GetParam().reply),
+                 "Form updated from module reply."};
+  if (*GetParam().warning != '\0') expected.emplace_back(GetParam().warning);
+  EXPECT_EQ(new_log(), expected);
+  EXPECT_EQ(window->chan_var.get(), QString::number(GetParam().reply[4]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ParameterReplyDoubt,
+    ::testing::Values(
+        DoubtfulReply{"AllZero",
+                      {0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+                      "Warning: the reply may be no parameter record (all bytes are zero). Likely "
+                      "causes: the module is starved of current (power it from a supply that "
+                      "gives enough, not the adapter's 3.3 V pin), it is not in Mode 3, or GND is "
+                      "not connected. Check them before writing this form back."},
+        DoubtfulReply{"ForeignHead",
+                      {0x12, 0x00, 0x00, 0x1A, 0x05, 0x44},
+                      "Warning: the reply may be no parameter record (HEAD 0x12 is neither 0xC0 "
+                      "nor 0xC2). Likely causes: the module is starved of current (power it from "
+                      "a supply that gives enough, not the adapter's 3.3 V pin), it is not in "
+                      "Mode 3, or GND is not connected. Check them before writing this form "
+                      "back."},
+        DoubtfulReply{"SavedRecord", {0xC0, 0x00, 0x00, 0x1A, 0x17, 0x44}, ""},
+        DoubtfulReply{"UnsavedRecord", {0xC2, 0x00, 0x00, 0x00, 0x00, 0x00}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CommandTest, AChannelBeyondTheBandIsLoadedUnchanged) {
   connect_port();
   window->band_var.set("900 MHz (862-931MHz)");

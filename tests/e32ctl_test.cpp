@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -31,11 +32,18 @@ struct Outcome {
   std::chrono::milliseconds took{0};
 };
 
-Outcome e32ctl(const QStringList& args, const QByteArray& input = {}) {
+// Runs e32ctl with `extra` in its environment; `started` is told its process id.
+Outcome e32ctl_in(const QStringList& args, const QProcessEnvironment& extra,
+                  const std::function<void(pid_t)>& started = {}, const QString& program = E32CTL,
+                  const QByteArray& input = {}) {
   QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(extra);
+  p.setProcessEnvironment(env);
   const auto start = std::chrono::steady_clock::now();
-  p.start(QStringLiteral(E32CTL), args);
+  p.start(program, args);
   EXPECT_TRUE(p.waitForStarted(5000));
+  if (started) started(static_cast<pid_t>(p.processId()));
   if (!input.isEmpty()) p.write(input);
   p.closeWriteChannel();
   EXPECT_TRUE(p.waitForFinished(30000)) << args.join(' ').toStdString();
@@ -46,6 +54,10 @@ Outcome e32ctl(const QStringList& args, const QByteArray& input = {}) {
   r.out = p.readAllStandardOutput().toStdString();
   r.err = p.readAllStandardError().toStdString();
   return r;
+}
+
+Outcome e32ctl(const QStringList& args, const QByteArray& input = {}) {
+  return e32ctl_in(args, {}, {}, QStringLiteral(E32CTL), input);
 }
 
 QJsonValue json(const std::string& text) {
@@ -553,6 +565,430 @@ TEST(VirtualModuleFaults, AFaultTheUserAsksForShapesTheAnswers) {
   EXPECT_TRUE(emu.waitForFinished(5000));
   EXPECT_EQ(e32ctl({"emulate", "--fault", "loud"}).status, 2);
 }
+
+// ---- Stopped in the middle, and threads that cannot start --------------------------------------
+
+// The modem lines as the shim saw them in the e32ctl process: (time, line, asserted).
+struct LineChange {
+  std::int64_t at_ns;
+  std::string line;
+  int asserted;
+};
+
+class Stopped : public ::testing::Test {
+ protected:
+  Stopped() : module(emulator::Module::factory(BAND_TABLE[0])) {
+    env.insert("LD_PRELOAD", E32_MODEM_SHIM);
+    env.insert("E32_SHIM_REMOTE", "1");
+    env.insert("E32_SHIM_TRACE", trace_file());
+  }
+  QString trace_file() const { return dir.filePath("lines"); }
+  std::string received() const { return settled(module); }
+  std::vector<LineChange> changes() const {
+    std::vector<LineChange> out;
+    std::ifstream in(trace_file().toStdString());
+    std::string at;
+    std::string what;
+    while (in >> at >> what) {
+      if (what == "flush") continue;
+      LineChange c{std::stoll(at), what, 0};
+      int error = 0;
+      in >> c.asserted >> error;
+      out.push_back(c);
+    }
+    return out;
+  }
+  std::size_t flushes() const {
+    std::ifstream in(trace_file().toStdString());
+    std::size_t n = 0;
+    for (std::string line; std::getline(in, line);) n += line.ends_with(" flush");
+    return n;
+  }
+  // Both lines were asserted, and the last change of each, after `after`, released it.
+  void expect_released_after(std::int64_t after) const {
+    const auto all = changes();
+    for (const std::string line : {"RTS", "DTR"}) {
+      const LineChange* last = nullptr;
+      bool asserted = false;
+      for (const LineChange& c : all) {
+        if (c.line != line) continue;
+        asserted = asserted || c.asserted == 1;
+        last = &c;
+      }
+      ASSERT_NE(last, nullptr) << line;
+      EXPECT_TRUE(asserted) << line;
+      EXPECT_EQ(last->asserted, 0) << line << " is left asserted";
+      EXPECT_GT(last->at_ns, after) << line << " was released before the signal";
+    }
+  }
+  // Signals e32ctl the moment the module takes a frame that starts with `head`; the frame is
+  // then answered as the module pleases, or not at all.
+  void signal_at(std::uint8_t head, int signal, bool answer) {
+    module.set_responder(
+        [this, head, signal, answer](const Bytes& frame) -> std::optional<PtyModule::Answer> {
+          if (frame[0] != head || signalled_at != 0) return std::nullopt;
+          signalled_at = std::chrono::steady_clock::now().time_since_epoch().count();
+          ::kill(pid.load(), signal);
+          if (answer) return std::nullopt;
+          return PtyModule::Answer{};  // nothing comes back
+        });
+  }
+  Outcome run(QStringList args) {
+    args << "--port" << QString::fromStdString(module.port_name());
+    return e32ctl_in(args, env, [this](pid_t p) { pid = p; });
+  }
+  QTemporaryDir dir;
+  QProcessEnvironment env;
+  PtyModule module;
+  std::atomic<pid_t> pid{0};
+  std::atomic<std::int64_t> signalled_at{0};
+};
+
+struct StopSignal {
+  int signal;
+  int status;
+  const char* name;
+};
+
+class StoppedRead : public Stopped, public ::testing::WithParamInterface<StopSignal> {};
+
+TEST_P(StoppedRead, ReleasesTheLinesAndEndsWithTheShellsStatus) {
+  signal_at(0xC1, GetParam().signal, false);
+  const Outcome r = run({"--auto-drive", "read"});
+  EXPECT_EQ(r.status, GetParam().status) << r.err;
+  EXPECT_NE(r.err.find(std::string("e32ctl: stopped by ") + GetParam().name + "\n"),
+            std::string::npos)
+      << r.err;
+  const auto signal_to_end = std::chrono::steady_clock::now().time_since_epoch() -
+                             std::chrono::steady_clock::duration(signalled_at.load());
+  EXPECT_LT(signal_to_end, 1500ms) << "a stop does not wait out the read time-out";
+  expect_released_after(signalled_at);
+  EXPECT_EQ(received(), "C1 C1 C1") << "nothing is sent after the stop";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedRead,
+                         ::testing::Values(StopSignal{SIGINT, 130, "SIGINT"},
+                                           StopSignal{SIGTERM, 143, "SIGTERM"},
+                                           StopSignal{SIGHUP, 129, "SIGHUP"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Stopped, AWriteUnderWayGoesOutWholeAndNothingFollowsIt) {
+  // A slow adapter: the signal comes while the frame drains with the lines asserted.
+  env.insert("E32_SHIM_SEND_MS", "300");
+  signal_at(0xC0, SIGINT, true);
+  const Outcome r = run({"--auto-drive", "write", "--channel", "10"});
+  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_EQ(hex_text(module.params()), "C0 00 00 1A 0A 40") << "the frame went out whole";
+  EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3 C0 00 00 1A 0A 40") << "and no read-back followed";
+  EXPECT_NE(r.err.find("stopped by SIGINT before READ PARAMS was sent"), std::string::npos)
+      << r.err;
+  expect_released_after(signalled_at);
+}
+
+TEST_F(Stopped, AReaderThatWentAwayStopsTheCommandWithStatusOne) {
+  module.set_byte_gap(20ms);  // the reader has gone before the reply is complete
+  const QString command = QStringLiteral(
+      "\"$0\" --trace --auto-drive --port \"$1\" read 2>&1 | "
+      "head -n 1 >/dev/null; exit ${PIPESTATUS[0]}");
+  const Outcome r = e32ctl_in({"-c", command, E32CTL, QString::fromStdString(module.port_name())},
+                              env, {}, QStringLiteral("/bin/bash"));
+  EXPECT_EQ(r.status, 1) << "SIGPIPE would give 141";
+  expect_released_after(0);
+  EXPECT_EQ(received(), "C1 C1 C1") << "the version read is not begun";
+}
+
+// An adapter that never sends: the unanswered write is thrown away before the port closes.
+TEST_F(Stopped, AWriteThatCannotLeaveIsDiscardedBeforeTheClose) {
+  env.insert("E32_SHIM_STUCK", "1");
+  const Outcome r = run({"write", "--channel", "10", "--no-verify"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("WRITE PARAMS (SAVE) may not have left the adapter: The adapter did not "
+                       "send the data within 1507 ms"),
+            std::string::npos)
+      << r.err;
+  EXPECT_GE(flushes(), 1U) << "nothing threw the queued frame away";
+}
+
+// A limit on threads: the ports whose thread did not start fail, and with them every write.
+class Starved : public ::testing::Test {
+ protected:
+  Starved() {
+    for (int i = 0; i < 3; ++i) {
+      modules.push_back(std::make_unique<PtyModule>(emulator::Module::factory(BAND_TABLE[0])));
+      ports << "--port" << QString::fromStdString(modules.back()->port_name());
+    }
+    env.insert("LD_PRELOAD", E32_THREAD_SHIM);
+    env.insert("E32_SHIM_THREADS", "1");  // the first port's thread, and no other
+  }
+  std::vector<std::unique_ptr<PtyModule>> modules;
+  QStringList ports;
+  QProcessEnvironment env;
+};
+
+TEST_F(Starved, APortWithoutAThreadIsAFailureNotANullResult) {
+  const Outcome r = e32ctl_in(QStringList{"read", "--json", "--band", "400"} + ports, env);
+  EXPECT_EQ(r.status, 1) << r.err;
+  const QJsonArray results = json(r.out).toArray();
+  ASSERT_EQ(results.size(), 3) << r.out;
+  EXPECT_TRUE(results[0].toObject()["ok"].toBool());
+  for (int i = 1; i < 3; ++i) {
+    const QJsonObject entry = results[i].toObject();
+    EXPECT_FALSE(entry["ok"].toBool(true)) << i;
+    EXPECT_TRUE(entry["error"].toString().startsWith("could not start a thread for this port"))
+        << entry["error"].toString().toStdString();
+    EXPECT_EQ(settled(*modules[static_cast<std::size_t>(i)]), "");
+  }
+}
+
+TEST_F(Starved, AWriteToSeveralPortsWritesNoneWhenOneCannotStart) {
+  const Outcome r = e32ctl_in(QStringList{"write", "--channel", "10"} + ports, env);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("another port could not be started. Nothing was written."),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(settled(*modules[0]), "C1 C1 C1 C3 C3 C3") << "read, and not written";
+  for (const auto& m : modules) EXPECT_EQ(hex_text(m->params()), "C0 00 00 1A 3C 40");
+}
+
+// ---- Provisioning a batch --------------------------------------------------------------------
+
+// e32ctl provision on one module whose units the test swaps as a technician would: `on_line`
+// hears each line of standard output as it comes.
+Outcome provision(const QStringList& args, const std::function<void(const std::string&)>& on_line,
+                  const std::function<void(pid_t)>& started = {}) {
+  QProcess p;
+  const auto start = std::chrono::steady_clock::now();
+  p.start(QStringLiteral(E32CTL), args);
+  EXPECT_TRUE(p.waitForStarted(5000));
+  if (started) started(static_cast<pid_t>(p.processId()));
+  Outcome r;
+  const auto limit = start + 60s;
+  while (p.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < limit) {
+    p.waitForReadyRead(100);
+    while (p.canReadLine()) {
+      const std::string line = p.readLine().toStdString();
+      r.out += line;
+      on_line(line);
+    }
+  }
+  EXPECT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(5000))
+      << "still running after a minute";
+  r.out += p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return r;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+class Provision : public ::testing::Test {
+ protected:
+  Provision() : module(emulator::Module::factory(BAND_TABLE[0])) {
+    std::ofstream(profile().toStdString()) << e32ctl({"defaults", "--json"}).out;
+  }
+  QString profile() const { return dir.filePath("unit.json"); }
+  QString report(const char* name = "units.csv") const { return dir.filePath(name); }
+  QStringList on_module(const QStringList& args) const {
+    return QStringList{"provision", profile()} + args +
+           QStringList{"--port", QString::fromStdString(module.port_name())};
+  }
+  // The next unit on the adapter once the tool asks for a swap; `next` gives its module.
+  std::function<void(const std::string&)> swapping(
+      const std::function<emulator::Module(int)>& next = [](int) {
+        return emulator::Module::factory(BAND_TABLE[0]);
+      }) {
+    return [this, next](const std::string& line) {
+      if (line.find("swap the module") != std::string::npos) module.swap(next(++swaps), 400ms);
+    };
+  }
+  QTemporaryDir dir;
+  PtyModule module;
+  int swaps = 0;
+};
+
+TEST_F(Provision, FiveSwapsGiveFiveConsecutiveAddressesAndFiveReportLines) {
+  const Outcome r = provision(
+      on_module({"--address-from", "100", "--count", "5", "--report", report()}), swapping());
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 5U) << r.out;
+  for (int i = 0; i < 5; ++i) {
+    const std::string then = i < 4 ? "; swap the module" : "";
+    EXPECT_TRUE(std::regex_match(
+        out[static_cast<std::size_t>(i)],
+        std::regex("unit " + std::to_string(i + 1) + ": address " + std::to_string(100 + i) +
+                   " written and verified, [0-9]+\\.[0-9]{3} s" + then)))
+        << out[static_cast<std::size_t>(i)];
+  }
+  const auto rows =
+      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  ASSERT_EQ(rows.size(), 6U);
+  EXPECT_EQ(rows[0], "time,port,adapter_serial,usb_vid_pid,address,channel,frame,verified");
+  for (int i = 0; i < 5; ++i) {
+    const std::string frame = "C0 00 " + hex_byte(static_cast<std::uint8_t>(100 + i)) + " 1A 3C 40";
+    EXPECT_TRUE(std::regex_match(rows[static_cast<std::size_t>(i) + 1],
+                                 std::regex("[0-9T:Z-]+," + module.port_name() + ",,," +
+                                            std::to_string(100 + i) + ",60," + frame + ",true")))
+        << rows[static_cast<std::size_t>(i) + 1];
+  }
+  EXPECT_EQ(hex_text(module.params()), "C0 00 68 1A 3C 40");
+}
+
+TEST_F(Provision, AUnitThatIgnoresTheWriteIsNotCountedAndItsAddressGoesToTheNext) {
+  const auto ignoring = std::get<emulator::Fault>(emulator::parse_fault("ignore-write"));
+  const Outcome r = provision(
+      on_module({"--address-from", "100", "--count", "2", "--report", report("units.jsonl")}),
+      swapping([&](int swap) {
+        return emulator::Module::factory(BAND_TABLE[0], swap == 1 ? ignoring : emulator::Fault{});
+      }));
+  EXPECT_EQ(r.status, 1) << "some unit failed";
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 3U) << r.out;
+  EXPECT_TRUE(
+      out[1].starts_with("unit 2: address 101 not done: verify failed: after 3 reads the "
+                         "module holds C0 00 00 1A 3C 40, not C0 00 65 1A 3C 40"))
+      << out[1];
+  EXPECT_TRUE(out[2].starts_with("unit 3: address 101 written and verified, ")) << out[2];
+  const auto rows = lines_of(
+      (std::stringstream() << std::ifstream(report("units.jsonl").toStdString()).rdbuf()).str());
+  ASSERT_EQ(rows.size(), 3U);
+  const std::vector<std::pair<int, bool>> expected{{100, true}, {101, false}, {101, true}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const QJsonObject row = json(rows[i]).toObject();
+    EXPECT_EQ(row["address"].toInt(), expected[i].first) << rows[i];
+    EXPECT_EQ(row["verified"].toBool(), expected[i].second) << rows[i];
+    EXPECT_EQ(row["port"].toString().toStdString(), module.port_name());
+    EXPECT_TRUE(row["adapter_serial"].isNull());
+  }
+}
+
+TEST_F(Provision, SigintWithinAUnitLeavesNoHalfFrameAndTheReportKeepsEveryFinishedUnit) {
+  std::atomic<pid_t> pid{0};
+  const auto swap = swapping();
+  const Outcome r = provision(
+      on_module({"--address-from", "100", "--count", "5", "--report", report()}),
+      [&](const std::string& line) {
+        swap(line);
+        if (!line.starts_with("unit 1: ")) return;
+        // The second unit is stopped the moment its write has come.
+        module.set_responder([&](const Bytes& frame) -> std::optional<PtyModule::Answer> {
+          if (frame[0] == HEAD_SAVE) ::kill(pid.load(), SIGINT);
+          return std::nullopt;
+        });
+      },
+      [&](pid_t p) { pid = p; });
+  EXPECT_EQ(r.status, 130) << r.err;
+  // Every byte the module took belongs to a whole command.
+  Bytes taken = module.received();
+  Bytes skipped;
+  while (emulator::next_command(taken, skipped)) {
+  }
+  EXPECT_TRUE(taken.empty() && skipped.empty())
+      << "left " << hex_text(taken) << ", skipped " << hex_text(skipped);
+  EXPECT_NE(hex_text(module.received()).find("C0 00 65 1A 3C 40"), std::string::npos)
+      << "the frame went out whole";
+  const auto rows =
+      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  ASSERT_EQ(rows.size(), 3U);
+  EXPECT_TRUE(rows[1].ends_with(",100,60,C0 00 64 1A 3C 40,true")) << rows[1];
+  EXPECT_TRUE(rows[2].ends_with(",101,60,C0 00 65 1A 3C 40,false")) << "written, not verified";
+}
+
+// The README's flow: units swapped by the virtual module itself.
+TEST(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e32");
+  const QString profile = dir.filePath("unit.json");
+  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+  QProcess emu;
+  emu.start(QStringLiteral(E32CTL), {"emulate", "--swap-every", "1000", "--link", link});
+  ASSERT_TRUE(emu.waitForReadyRead(5000));
+  const Outcome r = e32ctl(
+      {"provision", profile, "--address-from", "9", "--count", "2", "--port", link, "--json"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto rows = lines_of(r.out);
+  ASSERT_EQ(rows.size(), 2U) << r.out;
+  EXPECT_EQ(json(rows[0]).toObject()["frame"].toString(), "C0 00 09 1A 3C 40");
+  EXPECT_EQ(json(rows[1]).toObject()["frame"].toString(), "C0 00 0A 1A 3C 40");
+  emu.terminate();
+  EXPECT_TRUE(emu.waitForFinished(5000));
+}
+
+TEST(ProvisionMany, FourPortsGetFourAddressesInTheirOrder) {
+  QTemporaryDir dir;
+  const QString profile = dir.filePath("unit.json");
+  std::ofstream(profile.toStdString()) << R"({"channel": 10})";
+  std::vector<std::unique_ptr<PtyModule>> modules;
+  QStringList args{"provision", profile, "--address-from", "7", "--address-step", "3"};
+  for (int i = 0; i < 4; ++i) {
+    modules.push_back(std::make_unique<PtyModule>(emulator::Module::factory(BAND_TABLE[0])));
+    args << "--port" << QString::fromStdString(modules.back()->port_name());
+  }
+  const Outcome r = e32ctl(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const int address = 7 + 3 * static_cast<int>(i);
+    EXPECT_EQ(hex_text(modules[i]->params()),
+              "C0 00 " + hex_byte(static_cast<std::uint8_t>(address)) + " 1A 0A 40");
+    EXPECT_NE(r.out.find(modules[i]->port_name() + ": address " + std::to_string(address) +
+                         " written and verified\n"),
+              std::string::npos)
+        << r.out;
+  }
+}
+
+struct RefusedBatch {
+  const char* name;
+  QStringList args;
+  int ports;
+  const char* error;
+};
+
+class ProvisionRefused : public ::testing::TestWithParam<RefusedBatch> {};
+
+TEST_P(ProvisionRefused, SendsNothing) {
+  QTemporaryDir dir;
+  const QString profile = dir.filePath("unit.json");
+  std::ofstream(profile.toStdString()) << "{}";
+  std::vector<std::unique_ptr<PtyModule>> modules;
+  QStringList args = QStringList{"provision", profile} + GetParam().args;
+  for (int i = 0; i < GetParam().ports; ++i) {
+    modules.push_back(std::make_unique<PtyModule>(emulator::Module::factory(BAND_TABLE[0])));
+    args << "--port" << QString::fromStdString(modules.back()->port_name());
+  }
+  const Outcome r = e32ctl(args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(GetParam().error), std::string::npos) << r.err;
+  for (const auto& m : modules) EXPECT_EQ(settled(*m), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ProvisionRefused,
+    ::testing::Values(
+        RefusedBatch{"CountPastTheLastAddress",
+                     {"--address-from", "65534", "--count", "3"},
+                     1,
+                     "3 units from address 65534 in steps of 1 would reach 65536, past 65535"},
+        RefusedBatch{"PortsPastTheLastAddress",
+                     {"--address-from", "65535"},
+                     2,
+                     "2 units from address 65535 in steps of 1 would reach 65536, past 65535"},
+        RefusedBatch{"AddressOutOfRange",
+                     {"--address-from", "70000"},
+                     1,
+                     "--address-from takes a whole number from 0 to 65535, not '70000'"},
+        RefusedBatch{
+            "StepWithoutStart", {"--address-step", "2"}, 1, "--address-step needs --address-from"},
+        RefusedBatch{"ReportThatCannotBeOpened",
+                     {"--report", "/nonexistent/dir/r.csv"},
+                     1,
+                     "cannot open the report /nonexistent/dir/r.csv"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e32::testing

@@ -100,5 +100,44 @@ TEST(Frames, CommandsAreCutWhenWhole) {
   EXPECT_EQ(complete_frame_length(Bytes{0xC2, 0, 0, 0x1A, 0x3C, 0x40}), 6U);
 }
 
+struct FramingCase {
+  Bytes in;
+  std::string commands;  // cut in order, separated by " | "
+  std::string skipped;
+  std::string left;  // the front of a command still to come
+};
+
+void PrintTo(const FramingCase& c, std::ostream* os) { *os << '"' << hex_text(c.in) << '"'; }
+
+class Framing : public ::testing::TestWithParam<FramingCase> {};
+
+TEST_P(Framing, CutsWholeCommandsAndSkipsBytesThatStartNone) {
+  Bytes pending = GetParam().in;
+  Bytes skipped;
+  std::string commands;
+  while (const auto command = next_command(pending, skipped))
+    commands += (commands.empty() ? "" : " | ") + hex_text(*command);
+  EXPECT_EQ(commands, GetParam().commands);
+  EXPECT_EQ(hex_text(skipped), GetParam().skipped);
+  EXPECT_EQ(hex_text(pending), GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Framing,
+    ::testing::Values(
+        FramingCase{{}, "", "", ""}, FramingCase{{0xC1, 0xC1}, "", "", "C1 C1"},
+        FramingCase{{0xC0, 0x01, 0x02}, "", "", "C0 01 02"},
+        FramingCase{{0x12, 0x55, 0xFF, 0xC3, 0xC3, 0xC3}, "C3 C3 C3", "12 55 FF", ""},
+        FramingCase{{0xC5, 0xBF, 0x00}, "", "C5 BF 00", ""},
+        FramingCase{{0xC1, 0xC3, 0xC3, 0xC3}, "C3 C3 C3", "C1", ""},
+        FramingCase{{0xC4, 0xC4, 0xC1, 0xC1, 0xC1}, "C1 C1 C1", "C4 C4", ""},
+        FramingCase{{0xC3, 0xC3, 0xC1, 0xC1, 0xC1, 0xC1}, "C1 C1 C1", "C3 C3", "C1"},
+        FramingCase{{0xC2, 0, 0, 0x1A, 0x3C, 0x40, 0xC4, 0xC4, 0xC4, 0xC1, 0xC1, 0xC1},
+                    "C2 00 00 1A 3C 40 | C4 C4 C4 | C1 C1 C1",
+                    "",
+                    ""},
+        // A write takes any five bytes: only a silence on the line tells a stray head apart.
+        FramingCase{{0xC0, 0xC3, 0xC3, 0xC3, 0xC3, 0xC3}, "C0 C3 C3 C3 C3 C3", "", ""}));
+
 }  // namespace
 }  // namespace e32::emulator

@@ -258,6 +258,28 @@ TEST_F(ModemLinesTest, AStalledAdapterEndsTheDrainWithAnErrorAndSendsNothingLate
   }
 }
 
+// Once the queue is empty, tcdrain still waits for the adapter to report its transmitter empty,
+// which a faulty one never does: that wait is bounded by the same limit.
+TEST_F(ModemLinesTest, AnAdapterThatNeverReportsItselfEmptyEndsTheDrainAtTheLimit) {
+  const auto stall = find<e32_shim_stall_drain_fn>(E32_SHIM_STALL_DRAIN);
+  ASSERT_NE(stall, nullptr);
+  stall(std::chrono::nanoseconds(4s).count());
+  auto_drive_on();
+  click(kCommands[3]);
+  stall(0);
+  EXPECT_EQ(new_log(),
+            (std::vector<std::string>{
+                "TX [RESET]: C4 C4 C4",
+                "ERROR during RESET: The adapter did not finish sending within 1504 ms"}));
+  for (const int line : {E32_SHIM_RTS, E32_SHIM_DTR}) {
+    SCOPED_TRACE(line_name(line));
+    const auto seen = changes(line);
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_FALSE(seen[1].asserted) << "the lines are released after the bounded drain";
+  }
+  EXPECT_EQ(hex_text(module.received()), "C4 C4 C4");
+}
+
 TEST_F(ModemLinesTest, TheDeviceVanishingMidReplyStillAsksForTheRelease) {
   module.set_responder([](const Bytes&) {
     PtyModule::Answer a{{0xC0, 0x00}};

@@ -426,7 +426,9 @@ TEST_F(WindowFiles, ClearInTheLogsMenuEmptiesItAndTheLogGoesOn) {
   EXPECT_EQ(window->log->selectedText(), "");
   menu.reset(window->log->createStandardContextMenu());
   for (QAction* action : menu->actions()) {
-    if (action->text() == "Clear") EXPECT_FALSE(action->isEnabled());
+    if (action->text() == "Clear") {
+      EXPECT_FALSE(action->isEnabled());
+    }
   }
 
   const QString empty = dir.filePath("empty.txt");

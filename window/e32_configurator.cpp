@@ -30,6 +30,7 @@
 #include "link/log_line.hpp"
 #include "profiles/profile_json.hpp"
 #include "protocol/code_tables.hpp"
+#include "protocol/replies.hpp"
 #include "protocol/whole_number.hpp"
 #include "window/sizing.hpp"
 
@@ -485,7 +486,7 @@ void E32Configurator::_toggle_connect() {
   ser.reset();
   try {
     const int baud = static_cast<int>(read_whole_number(cfg_baud_var.str()).value_or(9600));
-    auto opened = services_.serial->open({port.toStdString(), baud, kReadTimeout});
+    auto opened = services_.serial->open({port.toStdString(), baud, kReadTimeout, {}});
     opened->on_device_gone([this](const std::string& reason) {
       _guarded([this, &reason] { _drop_vanished_port(reason); });
     });
@@ -625,9 +626,14 @@ void E32Configurator::_apply_reply_to_form(ByteView reply) {
 void E32Configurator::_read_params() {
   const auto reply = _send_command(CMD_READ_PARAMS, PARAM_REPLY_LEN, "READ PARAMS");
   if (!reply) return;
-  if (reply->size() == PARAM_REPLY_LEN)
+  if (reply->size() == PARAM_REPLY_LEN) {
     _apply_reply_to_form(*reply);
-  else
+    // Loaded all the same, as ever; but a confirmed write would send such a record back.
+    if (const auto doubt = param_reply_doubt(*reply))
+      _log(QString::fromStdString("Warning: the reply may be no parameter record (" + *doubt +
+                                  "). Likely causes: " + std::string(DOUBTFUL_REPLY_CAUSES) +
+                                  ". Check them before writing this form back."));
+  } else
     _log(QStringLiteral("Unexpected reply length for parameter read."));
 }
 

@@ -4,11 +4,16 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "link/transaction.hpp"
 #include "tests/bench/stats.hpp"
 #include "tests/support/pty_module.hpp"
 
@@ -56,6 +61,35 @@ std::vector<double> runs(const std::vector<std::string>& args, int count) {
 
 e32::emulator::Module fresh() { return e32::emulator::Module::factory(e32::BAND_TABLE[0]); }
 
+// `e32ctl provision` over `units` modules swapped on one virtual adapter as the tool asks for
+// them: the time of each unit as the tool reports it, from the module's first read to verified.
+std::vector<double> provision_units(const std::string& e32ctl, int units) {
+  e32::testing::PtyModule module(fresh());
+  module.set_byte_gap(e32::emulator::BYTE_TIME);
+  char profile[] = "/tmp/bench-provision-XXXXXX";
+  const int fd = mkstemp(profile);
+  if (fd < 0) return {};
+  const std::string text = R"({"band": "400"})";
+  (void)!write(fd, text.data(), text.size());
+  close(fd);
+  const std::string command = e32ctl + " provision " + profile + " --address-from 1 --count " +
+                              std::to_string(units) + " --port " + module.port_name();
+  std::vector<double> seconds;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    std::array<char, 512> line{};
+    while (std::fgets(line.data(), line.size(), out) != nullptr) {
+      double s = 0;
+      const char* at = std::strstr(line.data(), "verified, ");
+      if (at != nullptr && std::sscanf(at, "verified, %lf s", &s) == 1) seconds.push_back(s);
+      if (std::strstr(line.data(), "swap the module") != nullptr)
+        module.swap(fresh(), std::chrono::milliseconds(300));
+    }
+    pclose(out);
+  }
+  unlink(profile);
+  return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,5 +136,17 @@ int main(int argc, char** argv) {
   e32::bench::report("  one module", one_times, "ms");
   e32::bench::report("  ten modules, one thread each", ten_times, "ms");
   std::printf("  ratio of the medians, ten / one: %.2f\n", one > 0 ? all / one : 0.0);
+
+  // The floor: read, write and read-back on the wire at 9600 baud, and the settle before the
+  // read-back.
+  const auto unit_times = provision_units(e32ctl, 10);
+  const double floor = std::chrono::duration<double>((9 + 6 + 9) * e32::emulator::BYTE_TIME +
+                                                     e32::link::VERIFY_SETTLE)
+                           .count();
+  const double per_unit = e32::bench::percentile(unit_times, 0.5);
+  std::printf(
+      "\nprovision: %.3f s per unit on a virtual module, wire and settle floor %.3f s, "
+      "ratio %.2f (median of %zu units)\n",
+      per_unit, floor, floor > 0 ? per_unit / floor : 0.0, unit_times.size());
   return 0;
 }

@@ -26,7 +26,9 @@ const double kWire6 = 6 * std::chrono::duration<double, std::milli>(kByteTime).c
 void link_transaction() {
   e32::testing::PtyModule module;
   module.set_byte_gap(kByteTime);
-  auto port = e32::link::make_system_serial()->open({module.port_name(), 9600});
+  e32::link::PortSettings settings;
+  settings.name = module.port_name();
+  auto port = e32::link::make_system_serial()->open(settings);
   const e32::link::LogFn log = [](const std::string&) {};
   std::vector<double> past_last, whole;
   for (int i = 0; i < kRuns; ++i) {

@@ -2,13 +2,21 @@
    modem-control requests on one succeed against an emulated per-descriptor line state, and every
    change is recorded with its monotonic time. A pseudo-terminal also drains at once, so the
    drain here waits until the emulator, on the master side in this same process, has read every
-   byte the program wrote: as a UART drains once the far end has the bytes. */
+   byte the program wrote: as a UART drains once the far end has the bytes.
+   Preloaded into another program, with the emulator in the test's process, it is told so by
+   the environment: E32_SHIM_REMOTE=1 counts output as taken once written, or E32_SHIM_SEND_MS
+   after the last write, as a slow adapter (E32_SHIM_STUCK=1: never, until thrown away, as an
+   adapter that stalls), and E32_SHIM_TRACE=FILE appends every
+   line change and every discard of output to FILE, one line each, for the test to read. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <stdarg.h>
 #include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -40,6 +48,10 @@ static size_t request_count;
 static int fail_write_errno;
 static int64_t failed_write_at = -1;
 static int64_t output_flushed_at = -1;
+static int64_t drain_stall_ns;
+static int remote = -1, stuck, trace_fd = -1; /* from the environment, on first use */
+static int64_t send_ns;
+static int64_t sent_at[MAX_PTYS]; /* remote: when what was written counts as taken */
 
 static int64_t now_ns(void) {
   struct timespec t;
@@ -82,7 +94,39 @@ static int master_index(int fd) {
   return index;
 }
 
+static ssize_t real_write(int fd, const void* buf, size_t n) {
+  static ssize_t (*fn)(int, const void*, size_t);
+  RESOLVE(fn, "write");
+  return fn(fd, buf, n);
+}
+
+/* Called with the mutex held. */
+static void read_environment(void) {
+  if (remote >= 0) return;
+  const char* r = getenv("E32_SHIM_REMOTE");
+  const char* s = getenv("E32_SHIM_STUCK");
+  const char* t = getenv("E32_SHIM_TRACE");
+  const char* d = getenv("E32_SHIM_SEND_MS");
+  remote = r != NULL && r[0] == '1';
+  stuck = s != NULL && s[0] == '1';
+  send_ns = d != NULL ? (int64_t)atoi(d) * 1000000 : 0;
+  if (t != NULL && t[0] != '\0') trace_fd = open(t, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+/* Called with the mutex held: one line, "NS RTS|DTR 0|1 ERRNO" or "NS flush". */
+static void trace(const char* what, int asserted, int error) {
+  read_environment();
+  if (trace_fd < 0) return;
+  char line[96];
+  const int n = what[0] == 'f'
+                    ? snprintf(line, sizeof line, "%lld flush\n", (long long)now_ns())
+                    : snprintf(line, sizeof line, "%lld %s %d %d\n", (long long)now_ns(), what,
+                               asserted, error);
+  if (n > 0) (void)real_write(trace_fd, line, (size_t)n);
+}
+
 static void record_change(int line, int asserted, int error) {
+  trace(line == E32_SHIM_RTS ? "RTS" : "DTR", asserted, error);
   if (change_count < MAX_CHANGES)
     changes[change_count] = (struct e32_shim_change){now_ns(), line, asserted, error};
   ++change_count;
@@ -132,6 +176,7 @@ static int modem_request(int fd, unsigned long request, int* bits) {
 
 static int unsent(int index) {
   pthread_mutex_lock(&mutex);
+  if (remote > 0 && !stuck && now_ns() >= sent_at[index]) taken[index] = written[index];
   const int n = taken[index] < written[index] ? (int)(written[index] - taken[index]) : 0;
   pthread_mutex_unlock(&mutex);
   return n;
@@ -141,6 +186,11 @@ static void wait_until_taken(int index) {
   const int64_t end = now_ns() + DRAIN_LIMIT_NS;
   const struct timespec pause = {0, 200000};
   while (unsent(index) > 0 && now_ns() < end) nanosleep(&pause, NULL);
+  pthread_mutex_lock(&mutex);
+  const int64_t stall = drain_stall_ns;
+  pthread_mutex_unlock(&mutex);
+  const struct timespec stalled = {(time_t)(stall / 1000000000), (long)(stall % 1000000000)};
+  if (stall > 0) nanosleep(&stalled, NULL);
 }
 
 /* Discarded output never reaches the emulator: nothing is left to wait for. */
@@ -150,6 +200,7 @@ static void forget_unsent(int fd, int queue) {
   pthread_mutex_lock(&mutex);
   written[index] = taken[index];
   output_flushed_at = now_ns();
+  trace("flush", 0, 0);
   pthread_mutex_unlock(&mutex);
 }
 
@@ -219,6 +270,8 @@ EXPORT ssize_t write(int fd, const void* buf, size_t n) {
   if (done > 0) {
     pthread_mutex_lock(&mutex);
     written[index] += (unsigned long)done;
+    read_environment();
+    if (remote && !stuck) sent_at[index] = now_ns() + send_ns; /* a pty: at once */
     pthread_mutex_unlock(&mutex);
   }
   return done;
@@ -257,6 +310,13 @@ EXPORT void e32_shim_reset(void) {
   fail_write_errno = 0;
   failed_write_at = -1;
   output_flushed_at = -1;
+  drain_stall_ns = 0;
+  pthread_mutex_unlock(&mutex);
+}
+
+EXPORT void e32_shim_stall_drain(int64_t ns) {
+  pthread_mutex_lock(&mutex);
+  drain_stall_ns = ns;
   pthread_mutex_unlock(&mutex);
 }
 

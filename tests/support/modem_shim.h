@@ -49,6 +49,11 @@ typedef int64_t (*e32_shim_failed_write_at_fn)(void);
 typedef int64_t (*e32_shim_output_flushed_at_fn)(void);
 #define E32_SHIM_OUTPUT_FLUSHED_AT "e32_shim_output_flushed_at"
 
+/* From now on, every drain waits this long more once the module has the bytes, as an adapter
+   whose transmitter does not report itself empty; 0 ends it. */
+typedef void (*e32_shim_stall_drain_fn)(int64_t ns);
+#define E32_SHIM_STALL_DRAIN "e32_shim_stall_drain"
+
 #ifdef __cplusplus
 }
 #endif

@@ -56,6 +56,12 @@ void PtyModule::set_take_delay(std::chrono::microseconds delay) {
   take_delay_ = delay;
 }
 
+void PtyModule::swap(emulator::Module next, std::chrono::milliseconds gap) {
+  std::lock_guard lock(mutex_);
+  module_ = next;
+  absent_until_ = clock::now() + gap;
+}
+
 void PtyModule::inject(const Bytes& bytes) {
   std::lock_guard lock(mutex_);
   if (master_ >= 0) (void)::write(master_, bytes.data(), bytes.size());
@@ -98,6 +104,7 @@ bool PtyModule::wait_frames(int count, std::chrono::milliseconds timeout) const 
 
 std::optional<PtyModule::Answer> PtyModule::answer_for(const Bytes& frame) {
   std::lock_guard lock(mutex_);
+  if (clock::now() < absent_until_) return std::nullopt;  // no module on the line
   if (responder_) {
     if (auto custom = responder_(frame)) return custom;
   }

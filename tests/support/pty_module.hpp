@@ -52,6 +52,9 @@ class PtyModule {
   // A slow line: bytes are taken this long after they became readable.
   void set_take_delay(std::chrono::microseconds delay);
 
+  // A unit swapped on the adapter: nothing answers for `gap`, then `next` does.
+  void swap(emulator::Module next, std::chrono::milliseconds gap);
+
   // Bytes placed in the program's input without being asked for.
   void inject(const Bytes& bytes);
   // The device vanishes, as when the adapter is unplugged.
@@ -91,6 +94,7 @@ class PtyModule {
   Responder responder_;
   std::chrono::microseconds byte_gap_{0};
   clock::time_point last_reply_byte_at_{};
+  clock::time_point absent_until_{};
 };
 
 }  // namespace e32::testing

@@ -1,0 +1,173 @@
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QThread>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "e32ctl/commands.hpp"
+#include "e32ctl/module_commands.hpp"
+#include "e32ctl/output.hpp"
+#include "e32ctl/port_jobs.hpp"
+#include "e32ctl/stop.hpp"
+#include "link/log_line.hpp"
+#include "profiles/profile_json.hpp"
+
+namespace e32::cli {
+
+// Everything a write can refuse without a module, so that nothing is sent for bad input.
+std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
+  WritePlan plan;
+  std::vector<std::string> errors;
+  if (r.profile) {
+    ProfileInput input = read_profile_file(*r.profile);
+    errors = std::move(input.errors);
+    plan.settings = std::move(input.settings);
+  }
+  for (const auto& [field, text] : r.fields) {
+    auto value = option_value(*field, text);
+    FormTexts probe;
+    std::optional<InvalidInput> invalid;
+    if (const auto* bad = std::get_if<InvalidInput>(&value))
+      invalid = *bad;
+    else
+      invalid = set_profile_value(*field, std::get<ProfileValue>(value), probe);
+    if (invalid) {
+      errors.push_back("--" + std::string(field->option) + " " + invalid->text + ", not " + text);
+      continue;
+    }
+    // Over the profile's value of the same key.
+    const ProfileField* target = field;
+    std::erase_if(plan.settings, [target](const auto& s) { return s.first == target; });
+    plan.settings.emplace_back(field, std::get<ProfileValue>(value));
+  }
+  if (!errors.empty()) return errors;
+  for (const auto& [field, value] : plan.settings) {
+    if (field->key == "save") plan.save = std::get<bool>(value);
+  }
+  if (r.no_save) plan.save = false;
+  plan.verify = !r.no_verify;
+  plan.dry_run = r.dry_run;
+  // The address and the channel as the window checks them; the channel against the band when
+  // the band is given, else against the widest band, and again once the module's band is known.
+  FormTexts form = factory_defaults(BAND_TABLE.front());
+  for (const auto& [field, value] : plan.settings) (void)set_profile_value(*field, value, form);
+  const auto gathered = gather_param_frame(form);
+  if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
+    return std::vector<std::string>{invalid->text};
+  return plan;
+}
+
+int module_command(link::SerialSystem& serial, Request r) {
+  install_stop_handlers();
+  WritePlan plan;
+  if (r.command == Command::write) {
+    auto planned = plan_write(r);
+    if (auto* errors = std::get_if<std::vector<std::string>>(&planned)) return refuse(*errors);
+    plan = std::move(std::get<WritePlan>(planned));
+  } else if (r.band) {
+    const auto band = band_option(r.band);
+    if (const auto* e = std::get_if<std::string>(&band)) return refuse({*e});
+  }
+  if (auto error = settle_ports(serial, r.ports)) return refuse({*error});
+  const auto outcomes = run_ports(serial, r, std::vector<WritePlan>(r.ports.size(), plan));
+  const bool many = r.ports.size() > 1;
+  int status = DONE;
+  QJsonArray array;
+  for (std::size_t i = 0; i < r.ports.size(); ++i) {
+    const Outcome& o = outcomes[i];
+    status = std::max(status, o.status);
+    const std::string prefix = many ? r.ports[i] + ": " : "";
+    if (!r.json || (o.status != DONE && !many)) {
+      std::string text;
+      if (!r.json)
+        for (const std::string& line : o.lines) text += prefix + line + "\n";
+      print_out(text);
+    }
+    if (o.status != DONE) print_err("e32ctl: " + r.ports[i] + ": " + o.error + "\n");
+    if (r.json && many) {
+      QJsonObject entry{{QStringLiteral("port"), QString::fromStdString(r.ports[i])},
+                        {QStringLiteral("ok"), o.status == DONE}};
+      if (o.status == DONE)
+        entry.insert(QStringLiteral("result"), o.result);
+      else
+        entry.insert(QStringLiteral("error"), QString::fromStdString(o.error));
+      array.append(entry);
+    } else if (r.json && o.status == DONE) {
+      print_out(json_text(o.result));
+    }
+  }
+  if (r.json && many) print_out(json_text(array));
+  return stopped_status().value_or(status);
+}
+
+std::optional<int> stopped_status() {
+  if (!stop_requested()) return std::nullopt;
+  print_err("e32ctl: stopped by " + stop_cause() + "\n");
+  return stop_status();
+}
+
+std::optional<std::string> settle_ports(link::SerialSystem& serial,
+                                        std::vector<std::string>& ports) {
+  if (ports.empty()) {
+    const auto found = serial.list_ports();
+    if (found.size() != 1) {
+      std::string names;
+      for (const auto& p : found) names += (names.empty() ? "" : ", ") + p.device;
+      return found.empty() ? std::string("no serial port found; give --port DEVICE")
+                           : std::to_string(found.size()) + " serial ports found (" + names +
+                                 "); choose with --port DEVICE";
+    }
+    ports.push_back(found.front().device);
+  }
+  // Two threads on one device would split its replies between them.
+  std::set<std::string> devices;
+  for (const std::string& port : ports) {
+    std::error_code error;
+    const auto device = std::filesystem::canonical(port, error);
+    if (!devices.insert(error ? port : device.string()).second)
+      return "--port " + port + " names a device given already";
+  }
+  return std::nullopt;
+}
+
+Job port_job(const Request& r, const WritePlan* plan, link::SerialSystem& serial,
+             const std::string& port, bool many) {
+  const std::string prefix = many ? port + ": " : "";
+  // Warnings (a refused RTS or DTR) are shown with or without the trace.
+  const link::LogFn warn = [prefix](const std::string& line) {
+    std::string text = "e32ctl: ";
+    text.append(prefix).append(line).append("\n");
+    print_err(text);
+  };
+  link::LogFn trace;
+  if (r.trace)
+    trace = [prefix](const std::string& line) { print_err(prefix + link::log_line(line) + "\n"); };
+  return Job{&r, plan, &serial, port, trace, warn, nullptr};
+}
+
+std::vector<Outcome> run_ports(link::SerialSystem& serial, const Request& r,
+                               const std::vector<WritePlan>& plans) {
+  const bool many = r.ports.size() > 1;
+  WriteGate gate(r.ports.size());
+  std::vector<Outcome> outcomes(r.ports.size());
+  // QThreads: the serial library's notifiers work only in threads Qt started.
+  std::vector<std::unique_ptr<QThread>> workers;
+  for (std::size_t i = 0; i < r.ports.size(); ++i) {
+    Job job = port_job(r, &plans[i], serial, r.ports[i], many);
+    if (many && (r.command == Command::write || r.command == Command::provision)) job.gate = &gate;
+    workers.emplace_back(QThread::create([&outcomes, i, job] { outcomes[i] = run_job(job); }));
+    QThread& worker = *workers.back();
+    worker.start();
+    // start() says nothing of a failure (a limit on processes or tasks) but in a warning.
+    if (!worker.isRunning() && !worker.isFinished()) {
+      outcomes[i] = not_started("the system refused a new thread");
+      if (job.gate != nullptr) job.gate->never_comes();
+    }
+  }
+  for (const auto& worker : workers) worker->wait();
+  return outcomes;  // every port was closed in its own thread
+}
+
+}  // namespace e32::cli

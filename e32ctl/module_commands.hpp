@@ -1,0 +1,36 @@
+// What the commands that talk to modules share: the write's plan, the ports, and a thread for
+// each port.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "e32ctl/command_line.hpp"
+#include "e32ctl/port_jobs.hpp"
+#include "link/serial_port.hpp"
+
+namespace e32::cli {
+
+// Everything a write can refuse without a module, so that nothing is sent for bad input.
+std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r);
+
+// Gives the one port found when none was given, and refuses a device named twice; the error,
+// or none.
+std::optional<std::string> settle_ports(link::SerialSystem& serial,
+                                        std::vector<std::string>& ports);
+
+// The job of one port; `many` puts the port in front of its traced lines.
+Job port_job(const Request& r, const WritePlan* plan, link::SerialSystem& serial,
+             const std::string& port, bool many);
+
+// Runs each port's job, with its own plan, on a thread of its own; several ports that write pass
+// the write gate together. The outcomes come in the order of the ports.
+std::vector<Outcome> run_ports(link::SerialSystem& serial, const Request& r,
+                               const std::vector<WritePlan>& plans);
+
+// When a signal or a broken pipe stopped the command: says so, and gives the shell's status.
+std::optional<int> stopped_status();
+
+}  // namespace e32::cli

@@ -1,0 +1,24 @@
+// What e32ctl prints: results on standard output, diagnostics on standard error, from any of
+// its threads, one whole text at a time.
+#pragma once
+
+#include <QJsonValue>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "protocol/code_tables.hpp"
+
+namespace e32::cli {
+
+void print_out(const std::string& text);
+void print_err(const std::string& text);
+// Prints each error after the program's name and gives the status of refused input.
+int refuse(const std::vector<std::string>& errors);
+// An object or an array, indented.
+std::string json_text(const QJsonValue& value);
+// The --band option as a band (400 when not given), or why not.
+std::variant<const BandEntry*, std::string> band_option(const std::optional<std::string>& text);
+
+}  // namespace e32::cli

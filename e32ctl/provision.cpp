@@ -1,0 +1,339 @@
+// e32ctl provision: one profile for a batch of modules, an address for each unit, and a line
+// per unit that says later which unit got which address.
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "e32ctl/commands.hpp"
+#include "e32ctl/module_commands.hpp"
+#include "e32ctl/output.hpp"
+#include "e32ctl/stop.hpp"
+#include "protocol/replies.hpp"
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+namespace e32::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a module is asked for its record while the loop waits for one to come or to go,
+// and how long each such read waits: a module answers a read within some tens of milliseconds.
+constexpr std::chrono::milliseconds POLL_PERIOD{250};
+
+// One finished unit, as the report keeps it.
+struct UnitLine {
+  std::string port;
+  std::string serial_number;
+  std::string usb_id;
+  std::optional<ParamFrame> written;
+  bool verified = false;
+};
+
+std::string csv_field(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string out = "\"";
+  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+QJsonObject unit_json(const UnitLine& u, const QString& time) {
+  const auto text = [](const std::string& s) { return QString::fromStdString(s); };
+  const auto known = [&](const std::string& s) { return s.empty() ? QJsonValue() : text(s); };
+  QJsonObject o{{QStringLiteral("time"), time},
+                {QStringLiteral("port"), text(u.port)},
+                {QStringLiteral("adapter_serial"), known(u.serial_number)},
+                {QStringLiteral("usb_vid_pid"), known(u.usb_id)},
+                {QStringLiteral("verified"), u.verified}};
+  if (u.written) {
+    o.insert(QStringLiteral("address"), (u.written->addh << 8) | u.written->addl);
+    o.insert(QStringLiteral("channel"), u.written->chan);
+    o.insert(QStringLiteral("frame"), text(hex_text(u.written->bytes())));
+  } else {
+    for (const char* key : {"address", "channel", "frame"})
+      o.insert(QLatin1String(key), QJsonValue());
+  }
+  return o;
+}
+
+// The report file: every line goes to the disk before the next unit starts, so that a crash or
+// a power cut loses no finished unit.
+class Report {
+ public:
+  // Opens FILE for appending; the error, or none.
+  std::optional<std::string> open(const std::string& path) {
+    jsonl_ = path.ends_with(".jsonl");
+    file_.setFileName(QString::fromStdString(path));
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
+      return "cannot open the report " + path + ": " + file_.errorString().toStdString();
+    if (!jsonl_ && file_.size() == 0)
+      return append("time,port,adapter_serial,usb_vid_pid,address,channel,frame,verified\n");
+    return std::nullopt;
+  }
+  [[nodiscard]] bool is_open() const { return file_.isOpen(); }
+
+  std::optional<std::string> add(const UnitLine& u, const QString& time) {
+    if (jsonl_)
+      return append(QJsonDocument(unit_json(u, time)).toJson(QJsonDocument::Compact).toStdString() +
+                    "\n");
+    const auto number = [](int n) { return std::to_string(n); };
+    std::string line = csv_field(time.toStdString()) + "," + csv_field(u.port) + "," +
+                       csv_field(u.serial_number) + "," + csv_field(u.usb_id) + ",";
+    if (u.written)
+      line += number((u.written->addh << 8) | u.written->addl) + "," + number(u.written->chan) +
+              "," + hex_text(u.written->bytes());
+    else
+      line += ",,";
+    return append(line + "," + (u.verified ? "true" : "false") + "\n");
+  }
+
+ private:
+  std::optional<std::string> append(const std::string& text) {
+    const auto size = static_cast<qint64>(text.size());
+    if (file_.write(text.data(), size) != size || !file_.flush())
+      return "cannot write the report: " + file_.errorString().toStdString();
+#ifndef Q_OS_WIN
+    if (::fsync(file_.handle()) != 0) return "cannot write the report to the disk";
+#endif
+    return std::nullopt;
+  }
+
+  QFile file_;
+  bool jsonl_ = false;
+};
+
+// What a unit's port tells of its adapter.
+UnitLine unit_on(link::SerialSystem& serial, const std::string& port) {
+  UnitLine u;
+  u.port = port;
+  std::error_code error;
+  const auto device = std::filesystem::canonical(port, error);
+  for (const link::PortInfo& info : serial.list_ports()) {
+    std::error_code other;
+    if (info.device != port && (error || std::filesystem::canonical(info.device, other) != device))
+      continue;
+    u.serial_number = info.serial_number;
+    u.usb_id = link::usb_id_text(info);
+    break;
+  }
+  return u;
+}
+
+// The profile with `address` in place of its own.
+WritePlan with_address(WritePlan plan, std::optional<long long> address) {
+  if (!address) return plan;
+  const ProfileField* field = find_profile_key("address");
+  std::erase_if(plan.settings, [field](const auto& s) { return s.first == field; });
+  plan.settings.emplace_back(field, ProfileValue{*address});
+  return plan;
+}
+
+std::string seconds_text(Clock::duration d) {
+  const double s = std::chrono::duration<double>(d).count();
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%.3f s", s);
+  return text.data();
+}
+
+class Provisioning {
+ public:
+  Provisioning(link::SerialSystem& serial, const Request& r, const WritePlan& plan)
+      : serial_(serial), r_(r), plan_(plan), next_address_(r.address_from) {}
+
+  std::optional<std::string> open_report() {
+    if (!r_.report) return std::nullopt;
+    return report_.open(*r_.report);
+  }
+
+  // The addresses that --count units take must all exist before anything is written.
+  [[nodiscard]] std::optional<std::string> addresses_beyond(long long units) const {
+    if (!r_.address_from) return std::nullopt;
+    const long long last = *r_.address_from + r_.address_step * (units - 1);
+    if (last <= 0xFFFF) return std::nullopt;
+    return std::to_string(units) + " units from address " + std::to_string(*r_.address_from) +
+           " in steps of " + std::to_string(r_.address_step) + " would reach " +
+           std::to_string(last) + ", past 65535. Nothing was written.";
+  }
+
+  // Several adapters: one address each, in the order given, written together.
+  int on_many_ports() {
+    std::vector<WritePlan> plans;
+    for (std::size_t i = 0; i < r_.ports.size(); ++i) {
+      plans.push_back(with_address(plan_, next_address_));
+      advance();
+    }
+    const auto outcomes = run_ports(serial_, r_, plans);
+    int status = DONE;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+      const Outcome& o = outcomes[i];
+      status = std::max(status, o.status);
+      const std::string name = r_.ports[i] + ": ";
+      if (o.status == DONE) {
+        print_human(name + address_text(o) + " written and verified");
+      } else {
+        print_human(name + address_text(o) + " not done: " + o.error);
+        print_err("e32ctl: " + name + o.error + "\n");
+      }
+      if (o.written && !finish(unit_on(serial_, r_.ports[i]), o, name)) status = MODULE_FAILED;
+    }
+    return stopped_status().value_or(status);
+  }
+
+  // One adapter: module after module until --count units are done or a stop.
+  int on_one_port() {
+    link::PortSettings settings;
+    settings.name = r_.ports.front();
+    settings.read_timeout = POLL_PERIOD;
+    settings.stop_requested = &stop_requested;
+    std::unique_ptr<link::SerialPort> port;
+    try {
+      port = serial_.open(settings);
+    } catch (const link::SerialError& e) {
+      print_err("e32ctl: " + settings.name + ": cannot open the port: " + e.what() + "\n");
+      return PORT_FAILED;
+    }
+    const UnitLine adapter = unit_on(serial_, settings.name);
+    const Job job = port_job(r_, nullptr, serial_, settings.name, false);
+    std::optional<ParamFrame> last_held;  // what the unit just done held when last read
+    int failures = 0;
+    int done = 0;
+    for (int unit = 1; !r_.count || done < *r_.count; ++unit) {
+      if (!await_new_unit(*port, job, last_held)) break;
+      if (auto beyond = address_past_end()) {
+        print_err("e32ctl: " + *beyond + "\n");
+        return BAD_INPUT;
+      }
+      const WritePlan plan = with_address(plan_, next_address_);
+      Job unit_job = job;
+      unit_job.plan = &plan;
+      const auto start = Clock::now();
+      const Outcome o = run_on_port(*port, unit_job);
+      const bool last = o.status == DONE && r_.count && done + 1 == *r_.count;
+      const std::string then = last ? "" : "; swap the module";
+      const std::string name = "unit " + std::to_string(unit) + ": ";
+      if (o.status == DONE) {
+        ++done;
+        std::string line = name;
+        line.append(address_text(o)).append(" written and verified, ");
+        print_human(line.append(seconds_text(Clock::now() - start)).append(then));
+        advance();
+      } else {
+        ++failures;
+        std::string line = name;
+        print_human(
+            line.append(address_text(o)).append(" not done: ").append(o.error).append(then));
+        print_err("e32ctl: " + name + o.error + "\n");
+      }
+      if (o.written && !finish(adapter, o, name)) return MODULE_FAILED;
+      // A unit that failed may come back as it is, to be tried again with the same address; a
+      // unit done must not take a second address when its contact is lost for a moment.
+      last_held = o.status == DONE ? o.held : std::nullopt;
+      if (stop_requested()) break;
+    }
+    if (r_.count && done < *r_.count) {
+      if (auto stopped = stopped_status()) return *stopped;
+    }
+    return failures > 0 ? MODULE_FAILED : DONE;
+  }
+
+ private:
+  // Polls until a module answers that is not the unit just done: that one must first be taken
+  // off the adapter, seen as a read that nothing answers. False on a stop.
+  bool await_new_unit(link::SerialPort& port, const Job& job,
+                      const std::optional<ParamFrame>& last_held) {
+    bool gone = !last_held.has_value();
+    bool told = false;
+    while (!stop_requested()) {
+      const auto asked_at = Clock::now();
+      const auto record = probe_record(port, job);
+      if (!record) {
+        gone = true;
+      } else if (gone) {
+        // Back after a gap, and holding what the unit just done was left with: that unit again,
+        // whose contact was lost for a moment.
+        if (!last_held || !record_holds(*last_held, *record)) return true;
+        gone = false;
+        if (!told) print_human("the module of the unit just done answers again; swap it");
+        told = true;
+      }
+      pause_until(asked_at + POLL_PERIOD);
+    }
+    return false;
+  }
+
+  static void pause_until(Clock::time_point due) {
+    while (!stop_requested() && Clock::now() < due)
+      std::this_thread::sleep_for(std::min<Clock::duration>(due - Clock::now(), link::STOP_POLL));
+  }
+
+  void advance() {
+    if (next_address_) *next_address_ += r_.address_step;
+  }
+
+  [[nodiscard]] std::optional<std::string> address_past_end() const {
+    if (!next_address_ || *next_address_ <= 0xFFFF) return std::nullopt;
+    return "the next address, " + std::to_string(*next_address_) +
+           ", is past 65535: the batch ends here. Nothing was written to this unit.";
+  }
+
+  [[nodiscard]] static std::string address_text(const Outcome& o) {
+    if (!o.written) return "no address";
+    return "address " + std::to_string((o.written->addh << 8) | o.written->addl);
+  }
+
+  void print_human(const std::string& line) const {
+    if (!r_.json) print_out(line + "\n");
+  }
+
+  // A unit's line in the report and, with --json, on standard output. False when the report
+  // cannot be written: a batch without its record must not go on.
+  bool finish(UnitLine u, const Outcome& o, const std::string& name) {
+    u.written = o.written;
+    u.verified = o.status == DONE && o.written.has_value();
+    const QString time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    if (r_.json)
+      print_out(QJsonDocument(unit_json(u, time)).toJson(QJsonDocument::Compact).toStdString() +
+                "\n");
+    if (!report_.is_open()) return true;
+    if (auto error = report_.add(u, time)) {
+      print_err("e32ctl: " + name + *error + "\n");
+      return false;
+    }
+    return true;
+  }
+
+  link::SerialSystem& serial_;
+  const Request& r_;
+  const WritePlan& plan_;
+  std::optional<long long> next_address_;
+  Report report_;
+};
+
+}  // namespace
+
+int provision_command(link::SerialSystem& serial, Request r) {
+  install_stop_handlers();
+  auto planned = plan_write(r);
+  if (auto* errors = std::get_if<std::vector<std::string>>(&planned)) return refuse(*errors);
+  const WritePlan plan = std::move(std::get<WritePlan>(planned));
+  if (auto error = settle_ports(serial, r.ports)) return refuse({*error});
+  Provisioning batch(serial, r, plan);
+  const long long units =
+      r.ports.size() > 1 ? static_cast<long long>(r.ports.size()) : r.count.value_or(1);
+  if (auto error = batch.addresses_beyond(units)) return refuse({*error});
+  if (r.ports.size() > 1 && r.count && *r.count != static_cast<long long>(r.ports.size()))
+    return refuse({"--count " + std::to_string(*r.count) + " with " +
+                   std::to_string(r.ports.size()) + " ports: several ports take one unit each"});
+  if (auto error = batch.open_report()) return refuse({*error});
+  return r.ports.size() > 1 ? batch.on_many_ports() : batch.on_one_port();
+}
+
+}  // namespace e32::cli

@@ -1,0 +1,447 @@
+// The virtual module as users run it: the exclusive mark of a client that died, stray bytes on
+// the line, stopping while it paces an answer, and the link it makes beside another module's.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "emulator/virtual_module.hpp"
+
+namespace e32::emulator {
+namespace {
+
+using namespace std::chrono_literals;
+
+// ---- The exclusive mark ----------------------------------------------------------------------
+
+// A descriptor closed on every path out of a test.
+struct OwnedFd {
+  int fd = -1;
+  OwnedFd() = default;
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+  ~OwnedFd() { close(); }
+  void close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+// A child's exit status when it could not become the unprivileged user.
+constexpr int NO_NOBODY = 200;
+
+// In a forked child, as are the helpers below: async-signal-safe calls only. Root may open a
+// port held exclusively, so the clients run as nobody; any other user is the real case as it is.
+bool become_unprivileged() {
+  if (::geteuid() != 0) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
+
+long elapsed_ms(const timespec& since) {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1000000;
+}
+
+// Opens `device` again and again until it opens or `for_ms` have passed: 0, else the errno of
+// the last try. The emulator clears a mark on its own time.
+int open_within(const char* device, long for_ms) {
+  timespec start{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    if (::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK) >= 0) return 0;
+    const int error = errno;
+    if (elapsed_ms(start) >= for_ms) return error;
+    ::poll(nullptr, 0, 10);
+  }
+}
+
+// Opens `device` and marks it exclusive as Qt Serial Port does: the descriptor, else -errno.
+int open_exclusive(const char* device) {
+  const int fd = ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -errno;
+  return ::ioctl(fd, TIOCEXCL) == 0 ? fd : -errno;
+}
+
+// What open_within() gives in an unprivileged child; NO_NOBODY or -1 when it could not run.
+int open_in_child(const char* device, long for_ms) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(become_unprivileged() ? open_within(device, for_ms) : NO_NOBODY);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A client in a child process: it opens the port exclusively, sends `command`, and holds the
+// port until let go; then it exits without clearing its mark, as a client that is killed does.
+class Holder {
+ public:
+  Holder(const char* device, ByteView command) {
+    std::array<int, 2> ends{};
+    if (::pipe(ends.data()) != 0) return;
+    ready_[0].fd = ends[0];
+    ready_[1].fd = ends[1];
+    if (::pipe(ends.data()) != 0) return;
+    go_[0].fd = ends[0];
+    go_[1].fd = ends[1];
+    pid_ = ::fork();
+    if (pid_ == 0) hold(device, command);
+    ready_[1].close();
+    go_[0].close();
+  }
+  ~Holder() { (void)let_go(); }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+  // 0 once it holds the port; else why not, as its exit status (NO_NOBODY or an errno).
+  int held() {
+    char byte = 0;
+    if (pid_ > 0 && ::read(ready_[0].fd, &byte, 1) == 1) return 0;
+    return let_go();
+  }
+  // Its exit status once it has gone.
+  int let_go() {
+    go_[1].close();
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    const bool reaped = ::waitpid(pid_, &status, 0) == pid_;
+    pid_ = -1;
+    return reaped && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  [[noreturn]] void hold(const char* device, ByteView command) {
+    go_[1].close();  // else its read never sees the parent let go
+    if (!become_unprivileged()) ::_exit(NO_NOBODY);
+    const int fd = open_exclusive(device);
+    if (fd < 0) ::_exit(-fd);
+    if (::write(fd, command.data(), command.size()) != static_cast<ssize_t>(command.size()))
+      ::_exit(errno);
+    const char byte = 'h';
+    (void)::write(ready_[1].fd, &byte, 1);
+    char got = 0;
+    (void)::read(go_[0].fd, &got, 1);
+    ::_exit(0);
+  }
+
+  std::array<OwnedFd, 2> ready_;
+  std::array<OwnedFd, 2> go_;
+  pid_t pid_ = -1;
+};
+
+// The module served in a thread, its device open to every user, its log kept.
+class ExclusiveMark : public ::testing::Test {
+ protected:
+  explicit ExclusiveMark(Fault fault = {}) : module(Module::factory(BAND_TABLE[0], fault), "") {
+    ::chmod(module.device().c_str(), 0666);
+    server = std::thread([this] {
+      module.serve(stop, [this](const std::string& line) {
+        {
+          const std::lock_guard lock(mutex);
+          lines.push_back(line);
+        }
+        noted.notify_all();
+      });
+    });
+  }
+  ~ExclusiveMark() override {
+    stop = true;
+    server.join();
+  }
+  [[nodiscard]] const char* device() const { return module.device().c_str(); }
+  // Whether the module logs a line that starts with `start` within two seconds.
+  bool logs(const std::string& start) {
+    std::unique_lock lock(mutex);
+    return noted.wait_for(lock, 2s, [&] {
+      return std::any_of(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.starts_with(start); });
+    });
+  }
+
+  VirtualModule module;
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::condition_variable noted;
+  std::vector<std::string> lines;
+  std::thread server;
+};
+
+#define SKIP_WITHOUT_NOBODY(status) \
+  if ((status) == NO_NOBODY) GTEST_SKIP() << "running as root, but cannot become nobody (65534)"
+
+TEST_F(ExclusiveMark, StaysWhileItsClientLivesAndGoesWhenItDies) {
+  Holder holder(device(), {});
+  const int held = holder.held();
+  SKIP_WITHOUT_NOBODY(held);
+  ASSERT_EQ(held, 0) << "the holder could not open the port: " << std::strerror(held);
+  // Long enough for many turns of the emulator's loop, which must leave a live mark alone.
+  EXPECT_EQ(open_in_child(device(), 300), EBUSY) << "a second client opened a port held";
+  ASSERT_EQ(holder.let_go(), 0);
+  const int next = open_in_child(device(), 2000);
+  EXPECT_EQ(next, 0) << "the next client cannot open the port: " << std::strerror(next);
+}
+
+// Six bytes two seconds apart: the module is busy answering for twelve seconds.
+class ExclusiveMarkWhilePacing : public ExclusiveMark {
+ protected:
+  ExclusiveMarkWhilePacing() : ExclusiveMark(std::get<Fault>(parse_fault("trickle:2000"))) {}
+};
+
+TEST_F(ExclusiveMarkWhilePacing, GoesWhenItsClientDiesAwaitingTheAnswer) {
+  Holder holder(device(), CMD_READ_PARAMS);
+  const int held = holder.held();
+  SKIP_WITHOUT_NOBODY(held);
+  ASSERT_EQ(held, 0) << "the holder could not open the port: " << std::strerror(held);
+  ASSERT_TRUE(logs("TX ")) << "the module never began its answer";
+  ASSERT_EQ(holder.let_go(), 0);
+  const int next = open_in_child(device(), 2000);
+  EXPECT_EQ(next, 0) << "the next client cannot open the port: " << std::strerror(next);
+}
+
+// ---- e32ctl emulate as a process -------------------------------------------------------------
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome e32ctl(const QStringList& args, int wait_ms = 30000) {
+  QProcess p;
+  p.start(QStringLiteral(E32CTL), args);
+  EXPECT_TRUE(p.waitForStarted(5000));
+  p.closeWriteChannel();
+  const bool finished = p.waitForFinished(wait_ms);
+  EXPECT_TRUE(finished) << args.join(' ').toStdString() << " still runs";
+  if (!finished) {
+    p.kill();
+    p.waitForFinished(5000);
+  }
+  Outcome r;
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+// Reads `channel` of `p` until `text` has come, for at most `ms`; all that came.
+std::string wait_for_text(QProcess& p, QProcess::ProcessChannel channel, const std::string& text,
+                          int ms) {
+  p.setReadChannel(channel);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  std::string seen;
+  while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
+    if (p.bytesAvailable() == 0) p.waitForReadyRead(50);
+    seen += p.readAll().toStdString();
+  }
+  return seen;
+}
+
+const std::string ANNOUNCED = "Virtual module on ";
+
+// An `e32ctl emulate` with its link; killed at the end should a test leave it running.
+class Emulator {
+ public:
+  // Starts it and waits for the line naming its device; false when none came.
+  bool start(const QString& link, QStringList options = {}) {
+    options << QStringLiteral("emulate") << QStringLiteral("--link") << link;
+    process.start(QStringLiteral(E32CTL), options);
+    const std::string line = wait_for_text(process, QProcess::StandardOutput, "\n", 5000);
+    if (!line.starts_with(ANNOUNCED) || !line.ends_with("\n")) return false;
+    device = line.substr(ANNOUNCED.size(), line.size() - ANNOUNCED.size() - 1);
+    return true;
+  }
+  ~Emulator() {
+    if (process.state() == QProcess::NotRunning) return;
+    process.kill();
+    process.waitForFinished(5000);
+  }
+  [[nodiscard]] pid_t pid() const { return static_cast<pid_t>(process.processId()); }
+
+  QProcess process;
+  std::string device;
+};
+
+// A program with the port open that speaks raw bytes.
+class RawClient {
+ public:
+  explicit RawClient(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    termios raw{};
+    if (fd_ < 0 || ::tcgetattr(fd_, &raw) != 0) return;
+    ::cfmakeraw(&raw);
+    ::tcsetattr(fd_, TCSANOW, &raw);
+  }
+  ~RawClient() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  [[nodiscard]] bool is_open() const { return fd_ >= 0; }
+  bool send(ByteView bytes) const {
+    return ::write(fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  }
+  // Up to `count` bytes, as many as came within two seconds.
+  [[nodiscard]] Bytes receive(std::size_t count) const {
+    Bytes got;
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    while (got.size() < count) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          until - std::chrono::steady_clock::now());
+      pollfd p{fd_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      std::uint8_t byte = 0;
+      if (::read(fd_, &byte, 1) != 1) break;
+      got.push_back(byte);
+    }
+    return got;
+  }
+
+ private:
+  int fd_;
+};
+
+const std::string FACTORY_400 = "C0 00 00 1A 3C 40";
+const std::string VERSION_400 = "C3 32 27 30";
+
+struct StrayCase {
+  const char* name;
+  Bytes stray;
+  // The client falls silent after the stray bytes until the module has dropped them.
+  bool pause;
+};
+
+void PrintTo(const StrayCase& c, std::ostream* os) { *os << c.name; }
+
+class StrayBytes : public ::testing::TestWithParam<StrayCase> {};
+
+TEST_P(StrayBytes, AreLeftBehindAndTheCommandsAfterThemAnswered) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e32");
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link, {"--trace"}));
+  const RawClient client(link.toStdString());
+  ASSERT_TRUE(client.is_open());
+  ASSERT_TRUE(client.send(GetParam().stray));
+  if (GetParam().pause) {
+    const std::string dropped = "dropped " + hex_text(GetParam().stray);
+    const std::string seen = wait_for_text(emu.process, QProcess::StandardError, dropped, 2000);
+    EXPECT_NE(seen.find(dropped), std::string::npos) << seen;
+  }
+  ASSERT_TRUE(client.send(CMD_READ_VERSION));
+  EXPECT_EQ(hex_text(client.receive(4)), VERSION_400);
+  ASSERT_TRUE(client.send(CMD_READ_PARAMS));
+  EXPECT_EQ(hex_text(client.receive(6)), FACTORY_400) << "the record is unchanged";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrayBytes,
+    ::testing::Values(StrayCase{"ALoneSaveHead", {0xC0}, true},
+                      StrayCase{"FiveBytesOfAWrite", {0xC2, 0x01, 0x02, 0x03, 0x04}, true},
+                      StrayCase{"AWriteHeadBeforeReadHeads", {0xC0, 0xC3, 0xC3}, true},
+                      StrayCase{"BytesThatStartNoCommand", {0x55, 0xAA}, false},
+                      StrayCase{"AReadHeadBrokenOff", {0xC1, 0xC3}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VirtualModuleFraming, AStrayByteOfAnEarlierClientLeavesTheNextClientsCommandsWhole) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e32");
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link));
+  ASSERT_TRUE(RawClient(link.toStdString()).send(Bytes{HEAD_SAVE}));
+  const Outcome version = e32ctl({"--port", link, "version", "--json"});
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_NE(version.out.find("\"frequency_band\": \"433MHz\""), std::string::npos) << version.out;
+  const Outcome read = e32ctl({"--port", link, "read", "--json"});
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.out.find("\"frame\": \"" + FACTORY_400 + "\""), std::string::npos) << read.out;
+}
+
+TEST(VirtualModuleStop, ASignalStopsItWhileItPacesAnAnswer) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e32");
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link, {"--trace", "--fault", "trickle:10000"}));
+  const RawClient client(link.toStdString());
+  ASSERT_TRUE(client.send(CMD_READ_PARAMS));
+  const std::string seen = wait_for_text(emu.process, QProcess::StandardError, "RX C1 C1 C1", 5000);
+  ASSERT_NE(seen.find("RX C1 C1 C1"), std::string::npos) << seen;
+  ::kill(emu.pid(), SIGTERM);
+  // Its answer would take a minute: six bytes ten seconds apart.
+  ASSERT_TRUE(emu.process.waitForFinished(5000)) << "still pacing its answer";
+  EXPECT_EQ(emu.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(emu.process.exitCode(), 0);
+  EXPECT_FALSE(std::filesystem::is_symlink(link.toStdString())) << "the link is removed";
+}
+
+// Whether a `version` through `port` gets the 400 band's answer.
+bool answers(const QString& port) {
+  const Outcome r = e32ctl({"--port", port, "version", "--json"});
+  return r.status == 0 && r.out.find("433MHz") != std::string::npos;
+}
+
+TEST(VirtualModuleLink, TheLinkOfAModuleThatRunsIsRefusedAndALeftOverOneTakenOver) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e32");
+  const std::string path = link.toStdString();
+  auto first = std::make_unique<Emulator>();
+  ASSERT_TRUE(first->start(link));
+
+  const Outcome second = e32ctl({"emulate", "--link", link}, 10000);
+  EXPECT_EQ(second.status, 2);
+  EXPECT_EQ(second.err, "e32ctl: " + path + " leads to " + first->device +
+                            ", the pseudo-terminal of a virtual module that still runs; stop it "
+                            "or choose another --link\n");
+  EXPECT_EQ(std::filesystem::read_symlink(path), first->device);
+  EXPECT_TRUE(answers(link)) << "the first module still serves its link";
+
+  // Killed, it leaves its link behind, leading nowhere.
+  ::kill(first->pid(), SIGKILL);
+  ASSERT_TRUE(first->process.waitForFinished(5000));
+  first.reset();
+  ASSERT_TRUE(std::filesystem::is_symlink(path));
+  Emulator next;
+  ASSERT_TRUE(next.start(link));
+  EXPECT_EQ(std::filesystem::read_symlink(path), next.device);
+  EXPECT_TRUE(answers(link));
+  next.process.terminate();
+  ASSERT_TRUE(next.process.waitForFinished(5000));
+
+  // A link whose number now belongs to a terminal that no module serves is taken over too.
+  OwnedFd master;
+  OwnedFd slave;
+  std::array<char, 256> name{};
+  ASSERT_EQ(::openpty(&master.fd, &slave.fd, name.data(), nullptr, nullptr), 0);
+  std::filesystem::create_symlink(name.data(), path);
+  Emulator over;
+  EXPECT_TRUE(over.start(link));
+  EXPECT_EQ(std::filesystem::read_symlink(path), over.device);
+}
+
+}  // namespace
+}  // namespace e32::emulator
