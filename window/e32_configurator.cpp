@@ -283,12 +283,13 @@ void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
   port_combo->lineEdit()->setReadOnly(true);
   port_combo->setInsertPolicy(QComboBox::NoInsert);
   port_var.bind(port_combo);
-  connect(port_combo, &QComboBox::activated, this, [this] { _remember(kPortKey, port_var.get()); });
+  connect(port_combo, &QComboBox::activated, this,
+          [this] { _guarded([this] { _remember(kPortKey, port_var.get()); }); });
 
   auto* cfg_baud_combo = drop_down({QStringLiteral("9600")}, 8);
   cfg_baud_var.bind(cfg_baud_combo);
   connect(cfg_baud_combo, &QComboBox::activated, this,
-          [this] { _remember(kBaudKey, cfg_baud_var.get()); });
+          [this] { _guarded([this] { _remember(kBaudKey, cfg_baud_var.get()); }); });
 
   connect_btn = _button("Connect", &E32Configurator::_toggle_connect);
 
@@ -307,7 +308,7 @@ void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
       QStringLiteral("Auto-drive M0/M1 via RTS/DTR (RTS=M0, DTR=M1) around each command"));
   rts_dtr_var.bind(rts_dtr_check);
   connect(rts_dtr_check, &QCheckBox::toggled, this,
-          [this](bool on) { _remember(kAutoDriveKey, on); });
+          [this](bool on) { _guarded([this, on] { _remember(kAutoDriveKey, on); }); });
   grid->addWidget(rts_dtr_check, 1, 0, 1, 6, Qt::AlignLeft);
 }
 

@@ -41,7 +41,8 @@ struct Services {
   std::shared_ptr<link::SerialSystem> serial = link::make_system_serial();
   std::shared_ptr<Dialogs> dialogs = make_message_boxes();
   link::Clock* clock = &link::steady_clock();
-  // Called by the window: a watcher needs the running application's event loop.
+  // Called by the window, as a watcher needs the running application's event loop; none: the
+  // list changes only on Refresh. No settings: nothing is remembered.
   std::function<std::unique_ptr<PortWatcher>()> port_watcher = make_port_watcher;
   std::function<std::unique_ptr<QSettings>()> settings = user_settings;
 };
