@@ -13,12 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-QStringList items(const QComboBox* combo) {
-  QStringList out;
-  for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
-  return out;
-}
-
 QComboBox* combo_showing(E32Configurator&, const TextVar& var) { return var.combo(); }
 
 TEST_F(WindowTest, TheFormStartsWithTheFirstBandsFactoryDefaults) {

@@ -15,12 +15,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-QStringList items(const QComboBox* combo) {
-  QStringList out;
-  for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
-  return out;
-}
-
 // ---- Remembered settings -------------------------------------------------------------------
 
 TEST_F(WindowTest, TheFirstStartKeepsNothingAndIsTodays) {

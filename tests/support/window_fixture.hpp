@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,6 +60,13 @@ inline QLabel* freq_label(const QWidget& w) {
   return nullptr;
 }
 inline QCheckBox* rts_dtr_check(const QWidget& w) { return w.findChild<QCheckBox*>(); }
+
+// The texts a drop-down offers, in order.
+inline QStringList items(const QComboBox* combo) {
+  QStringList out;
+  for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+  return out;
+}
 // An item of the menu bar by its menu's title and its text, as shown (no mnemonic marks).
 inline QAction* menu_item(const QWidget& w, const QString& menu, const QString& text) {
   if (const auto* bar = w.findChild<QMenuBar*>()) {
