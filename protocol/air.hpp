@@ -1,0 +1,90 @@
+// Who hears whom on the air, and how long a packet takes there: the rules that the pair check
+// explains, the virtual air applies and the link test times its probes by. Pure functions.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/code_tables.hpp"
+#include "protocol/frames.hpp"
+
+namespace e32 {
+
+// A module as the air sees it: its band and its record.
+struct Station {
+  const BandEntry* band = &BAND_TABLE.front();
+  ParamFrame record;
+};
+
+// The address that every module takes as its own: a sender to it broadcasts, and a receiver
+// with it hears every address on its channel.
+inline constexpr int BROADCAST_ADDRESS = 0xFFFF;
+
+// What one packet is sent as: by whom, on which channel and to which address.
+struct Transmission {
+  const BandEntry* band = &BAND_TABLE.front();
+  int air_code = 0;  // as the sender's record holds it
+  bool fec = false;
+  int channel = 0;
+  int address = 0;  // the sender's own (transparent) or the header's (fixed)
+  bool fixed = false;
+};
+
+// A transparent sender sends on its own channel to its own address.
+Transmission transparent_from(const Station& sender);
+// A fixed sender sends where the three bytes at the front of the message say.
+Transmission fixed_from(const Station& sender, int address, int channel);
+
+// Why `receiver` does not take `sent`, in words a technician acts on; empty when it does.
+std::vector<std::string> reasons_not_heard(const Transmission& sent, const Station& receiver);
+
+// The three bytes a fixed sender puts in front of each message for `receiver`: ADDH ADDL CHAN.
+std::array<std::uint8_t, 3> fixed_header(const Station& receiver);
+
+struct PairVerdict {
+  bool ok = false;
+  std::vector<std::string> reasons;  // why not, when not ok
+  // For a fixed sender, the bytes to put in front of each message.
+  std::optional<std::array<std::uint8_t, 3>> header;
+  // What does not stop the pair but a technician should know.
+  std::vector<std::string> advisories;
+};
+
+// Whether what `from` sends reaches `to`: a transparent sender as it is, a fixed sender with the
+// header for `to`.
+PairVerdict check_pair(const Station& from, const Station& to);
+
+// "400 MHz"; the band's label up to its range.
+std::string band_name(const BandEntry& band);
+
+// The air model. A packet on the air is its payload plus AIR_OVERHEAD_BYTES (preamble, the
+// radio's header and its CRC) at the air rate's bits a second, a quarter more with FEC on
+// (coding 4 bits in 5); the module sends at most SUB_PACKET bytes at a time.
+inline constexpr std::size_t SUB_PACKET = 58;
+inline constexpr std::size_t AIR_OVERHEAD_BYTES = 8;
+// Bits a second of each raw air-rate code; codes 6 and 7 act as 19.2k.
+inline constexpr std::array<int, 8> AIR_RATE_BPS{300, 1200, 2400, 4800, 9600, 19200, 19200, 19200};
+
+std::chrono::microseconds air_time(std::size_t payload_bytes, int air_code, bool fec);
+
+// The time of one byte on a UART: a start bit, eight data bits, the parity bit if any, a stop
+// bit. Codes as the record holds them.
+std::chrono::microseconds uart_byte_time(int baud_code, int parity_code);
+// The same for the record's UART.
+std::chrono::microseconds uart_byte_time(const ParamFrame& record);
+
+// A module sends what it holds once its UART has been idle this many byte times.
+inline constexpr int IDLE_BYTE_TIMES = 3;
+
+// The time from the host's first byte to the receiving host's last, for a message of `bytes`
+// (the header included) that fits one sub-packet: over the sender's UART, the idle time that
+// closes the packet, the air, and the receiver's UART.
+std::chrono::microseconds message_time(std::size_t bytes, const Station& sender,
+                                       const Station& receiver);
+
+}  // namespace e32

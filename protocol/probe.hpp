@@ -1,0 +1,58 @@
+// The probes of the link test: each carries its run, its sequence number, its length and a CRC,
+// so that the receiver finds them in a byte stream that may hold partial, merged, corrupted or
+// foreign data. Pure functions and a scanner without I/O.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "protocol/frames.hpp"
+
+namespace e32 {
+
+// SYNC SYNC RUN SEQ_H SEQ_L LEN FILL... CRC_H CRC_L, LEN being the whole probe's length.
+inline constexpr std::array<std::uint8_t, 2> PROBE_SYNC{0xA7, 0x5C};
+inline constexpr std::size_t PROBE_HEAD = 6;  // the sync, the run, the number and the length
+inline constexpr std::size_t PROBE_MIN = PROBE_HEAD + 2;
+inline constexpr std::size_t PROBE_MAX = 255;
+
+// CRC-16/CCITT-FALSE: polynomial 0x1021, starting at 0xFFFF.
+std::uint16_t crc16_ccitt(ByteView bytes);
+
+// A probe of `size` bytes, PROBE_MIN to PROBE_MAX; its fill follows from its number, so that two
+// probes differ all along.
+Bytes make_probe(std::uint8_t run, std::uint16_t seq, std::size_t size);
+
+struct ProbeEvent {
+  enum class Kind { intact, corrupted };
+  Kind kind = Kind::intact;
+  // As the bytes say: a corrupted probe's may be wrong.
+  std::uint8_t run = 0;
+  std::uint16_t seq = 0;
+  std::size_t size = 0;
+};
+
+class ProbeScanner {
+ public:
+  // Takes the bytes that came; gives the probes they complete, in order. A probe whose CRC
+  // fails is given as corrupted, and the search goes on from the byte after its sync, so that a
+  // bad length byte hides no probe behind it.
+  std::vector<ProbeEvent> feed(ByteView bytes);
+  // Nothing more will come for what is waiting: a probe still short is given as corrupted and
+  // the bytes after its sync are searched again.
+  std::vector<ProbeEvent> flush();
+  // Bytes that were no part of any probe, intact or corrupted.
+  [[nodiscard]] std::size_t skipped() const { return skipped_; }
+
+ private:
+  void scan(std::vector<ProbeEvent>& events);
+  // Whether a whole probe with a good CRC starts at `at`.
+  [[nodiscard]] bool intact_at(std::size_t at) const;
+
+  Bytes pending_;
+  std::size_t skipped_ = 0;
+};
+
+}  // namespace e32
