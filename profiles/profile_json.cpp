@@ -123,6 +123,23 @@ std::variant<FormTexts, std::vector<std::string>> lay_profile(const Settings& se
   return form;
 }
 
+std::variant<Station, std::vector<std::string>> station_of_profile_file(const std::string& path,
+                                                                        const BandEntry& band) {
+  ProfileInput input = read_profile_file(path);
+  if (!input.errors.empty()) return input.errors;
+  // Keys the profile leaves out are its own band's defaults.
+  const BandEntry* own = &band;
+  for (const auto& [field, value] : input.settings)
+    if (field->key == "band") own = band_of_key(std::get<std::string>(value));
+  auto laid = lay_profile(input.settings, factory_defaults(own != nullptr ? *own : band), path);
+  if (auto* errors = std::get_if<std::vector<std::string>>(&laid)) return std::move(*errors);
+  const FormTexts& form = std::get<FormTexts>(laid);
+  const auto gathered = gather_param_frame(form);
+  if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
+    return std::vector<std::string>{path + ": " + invalid->text};
+  return Station{find_band(form.band), std::get<ParamFrame>(gathered)};
+}
+
 QJsonValue json_value(const ProfileValue& value) {
   if (const auto* n = std::get_if<long long>(&value)) return QJsonValue(static_cast<qint64>(*n));
   if (const auto* b = std::get_if<bool>(&value)) return QJsonValue(*b);

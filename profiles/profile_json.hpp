@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "protocol/air.hpp"
 #include "protocol/profile.hpp"
 
 namespace e32 {
@@ -33,6 +34,11 @@ ProfileInput read_profile_file(const std::string& path);
 std::variant<FormTexts, std::vector<std::string>> lay_profile(const Settings& settings,
                                                               FormTexts form,
                                                               const std::string& source);
+
+// The module a profile file describes: its band's factory defaults (the profile's band, else
+// `band`) with the profile laid over them; or each error, in read_profile's words.
+std::variant<Station, std::vector<std::string>> station_of_profile_file(const std::string& path,
+                                                                        const BandEntry& band);
 
 QJsonValue json_value(const ProfileValue& value);
 
