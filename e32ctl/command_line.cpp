@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <array>
 
+#include "protocol/probe.hpp"
 #include "protocol/whole_number.hpp"
 
 namespace e32::cli {
@@ -15,7 +16,7 @@ struct CommandInfo {
   const char* summary;
 };
 
-constexpr std::array<CommandInfo, 8> COMMANDS{{
+constexpr std::array<CommandInfo, 10> COMMANDS{{
     {Command::ports, "ports", "ports",
      "The serial ports: device, description, manufacturer, serial number, USB VID:PID."},
     {Command::read, "read", "read [--band 400|900]",
@@ -46,6 +47,25 @@ constexpr std::array<CommandInfo, 8> COMMANDS{{
      "each, in the order of the ports, written together. Without --address-from every unit gets "
      "the profile's address, or keeps its own. --report appends a line per unit as it is done: "
      "CSV with a header, or JSON Lines for a FILE ending in .jsonl."},
+    {Command::check, "check", "check [PROFILE...] [--band 400|900]",
+     "Say whether the modules hear each other, every ordered pair: 'A -> B: yes', or 'no' and "
+     "why (band, channel, air rate, FEC, address), the three bytes a fixed-mode sender puts in "
+     "front of each message, and advice on what is no part of the air. The modules are profile "
+     "files (a profile without a band is of --band, else 400) and the --port devices, read as "
+     "read does; two at least. Exit 0 when every pair can talk, 1 when some cannot."},
+    {Command::link_test, "link-test",
+     "link-test --port A --port B [--count N] [--size BYTES] [--interval MS] [--one-way] "
+     "[--min-success PERCENT] [--to ADDR:CHAN]... [--profile FILE]...",
+     "Send N probes (20) of BYTES bytes (32) from A to B and, unless --one-way, N from B to A, "
+     "one at a time, each awaited until the air model's time twice over and 200 ms; report "
+     "what was sent, received, lost, corrupted and duplicated and the latencies beside the air "
+     "model. With --auto-drive both records are read in Mode 3 and checked as check does "
+     "(status 1 and the reasons when they cannot talk), then RTS/DTR are released for Mode 0. "
+     "Without it the modules must be in Mode 0 already: nothing is read, both are taken to be "
+     "of factory defaults and transparent, or as --profile gives them (once for each port), and "
+     "--to gives the header of a fixed-mode sender (once for each sending port). Virtual "
+     "modules do not see RTS/DTR: set their mode on the emulator. Exit 0 when every direction "
+     "got at least --min-success percent (100) intact, 1 otherwise."},
     {Command::emulate, "emulate",
      "emulate [--band 400|900] [--link PATH] [--fault MODE] [--swap-every MS]",
      "Run a virtual module on a pseudo-terminal until interrupted (SIGINT or SIGTERM). It starts "
@@ -121,6 +141,26 @@ void add_provision(QCommandLineParser& parser) {
                     QStringLiteral("FILE")});
 }
 
+void add_link_test(QCommandLineParser& parser) {
+  parser.addOption(
+      {QStringLiteral("count"), QStringLiteral("Probes each way (20)."), QStringLiteral("N")});
+  parser.addOption({QStringLiteral("size"),
+                    QStringLiteral("Bytes a probe, 8-255 (32: one sub-packet with a header)."),
+                    QStringLiteral("BYTES")});
+  parser.addOption({QStringLiteral("interval"), QStringLiteral("A pause between two probes (0)."),
+                    QStringLiteral("MS")});
+  parser.addOption({QStringLiteral("one-way"), QStringLiteral("Only from A to B.")});
+  parser.addOption({QStringLiteral("min-success"),
+                    QStringLiteral("The share of probes that must arrive intact (100)."),
+                    QStringLiteral("PERCENT")});
+  parser.addOption({QStringLiteral("to"),
+                    QStringLiteral("Where a fixed-mode sender sends: A's, then B's."),
+                    QStringLiteral("ADDR:CHAN")});
+  parser.addOption({QStringLiteral("profile"),
+                    QStringLiteral("How a port's module is set: A's, then B's."),
+                    QStringLiteral("FILE")});
+}
+
 void add_swap_every(QCommandLineParser& parser) {
   parser.addOption({QStringLiteral("swap-every"),
                     QStringLiteral("Put a new module on the line every MS milliseconds."),
@@ -175,6 +215,13 @@ void add_command_options(QCommandLineParser& parser, Command command) {
                         QStringLiteral("MODE")});
       add_swap_every(parser);
       break;
+    case Command::check:
+      add_band(parser);
+      break;
+    case Command::link_test:
+      add_band(parser);
+      add_link_test(parser);
+      break;
     case Command::ports:
     case Command::version:
       break;
@@ -223,6 +270,9 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   all.addOption({QStringLiteral("fault"), QString(), QStringLiteral("MODE")});
   add_provision(all);
   add_swap_every(all);
+  for (const char* name : {"size", "interval", "min-success", "to", "profile"})
+    all.addOption({QLatin1String(name), QString(), QStringLiteral("VALUE")});
+  all.addOption({QStringLiteral("one-way"), QString()});
   if (!all.parse(arguments)) return usage(all.errorText().toStdString() + " See 'e32ctl --help'.");
   if (all.isSet(QStringLiteral("version"))) return Finished{DONE, "e32ctl " E32_VERSION "\n", {}};
 
@@ -261,11 +311,15 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
 
   const QStringList args = positional.mid(1);
   const bool takes_profile = info->command == Command::write || info->command == Command::provision;
-  if (args.size() > (takes_profile ? 1 : 0))
+  if (info->command == Command::check) {
+    for (const QString& path : args) request.profiles.push_back(path.toStdString());
+  } else if (args.size() > (takes_profile ? 1 : 0)) {
     return usage(std::string(info->name) + " takes " +
                  (takes_profile ? "one profile at most" : "no arguments") + ", not '" +
                  args.join(QLatin1Char(' ')).toStdString() + "'." + see);
-  if (!args.isEmpty()) request.profile = args.front().toStdString();
+  } else if (!args.isEmpty()) {
+    request.profile = args.front().toStdString();
+  }
   if (info->command == Command::provision && !request.profile)
     return usage("provision takes the profile to write (a JSON file, or - for standard input)." +
                  see);
@@ -299,6 +353,17 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   if (auto link = text("link")) request.link = *link;
   request.fault = text("fault");
   request.report = text("report");
+  const auto all_of = [&](const char* name) {
+    std::vector<std::string> values;
+    if (parser.optionNames().contains(QLatin1String(name)))
+      for (const QString& v : parser.values(QLatin1String(name))) values.push_back(v.toStdString());
+    return values;
+  };
+  if (info->command == Command::link_test) {
+    request.port_profiles = all_of("profile");
+    request.to = all_of("to");
+    request.one_way = parser.isSet(QStringLiteral("one-way"));
+  }
   // The bounds of each number option, and where its value goes.
   const auto number = [&](const char* name, long long low, long long high,
                           auto&& store) -> std::optional<Finished> {
@@ -314,9 +379,16 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
         number("address-step", 1, 0xFFFF, [&](long long n) { request.address_step = n; }),
         number("count", 1, 0xFFFF + 1, [&](long long n) { request.count = n; }),
         number("swap-every", 100, 3600000,
-               [&](long long n) { request.swap_every = std::chrono::milliseconds(n); })}) {
+               [&](long long n) { request.swap_every = std::chrono::milliseconds(n); }),
+        number("size", static_cast<long long>(PROBE_MIN), static_cast<long long>(PROBE_MAX),
+               [&](long long n) { request.probe_size = static_cast<std::size_t>(n); }),
+        number("interval", 0, 60000,
+               [&](long long n) { request.interval = std::chrono::milliseconds(n); }),
+        number("min-success", 0, 100, [&](long long n) { request.min_success = n; })}) {
     if (finished) return *finished;
   }
+  if (info->command == Command::link_test && request.count)
+    request.probe_count = static_cast<std::size_t>(std::min<long long>(*request.count, 0xFFFF));
   if (text("address-step") && !request.address_from)
     return usage("--address-step needs --address-from." + see);
   return request;

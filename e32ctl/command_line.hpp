@@ -18,7 +18,18 @@ namespace e32::cli {
 // The exit statuses, as documented in the help.
 enum Status : int { DONE = 0, MODULE_FAILED = 1, BAD_INPUT = 2, PORT_FAILED = 3 };
 
-enum class Command { ports, read, write, version, reset, defaults, emulate, provision };
+enum class Command {
+  ports,
+  read,
+  write,
+  version,
+  reset,
+  defaults,
+  emulate,
+  provision,
+  check,
+  link_test
+};
 
 struct Request {
   Command command = Command::ports;
@@ -43,6 +54,16 @@ struct Request {
   long long address_step = 1;
   std::optional<long long> count;
   std::optional<std::string> report;
+  // check: the profile files named
+  std::vector<std::string> profiles;
+  // link-test
+  std::vector<std::string> port_profiles;  // one for each port, in their order
+  std::vector<std::string> to;             // ADDR:CHAN, one for each sending port
+  bool one_way = false;
+  std::size_t probe_count = 20;
+  std::size_t probe_size = 32;
+  std::chrono::milliseconds interval{0};
+  long long min_success = 100;  // percent
 };
 
 // Help, the version, or input that was refused: what to print and the exit status.

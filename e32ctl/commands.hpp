@@ -12,5 +12,7 @@ int emulate_command(const Request& r);
 // read, write, version and reset, on every port at once.
 int module_command(link::SerialSystem& serial, Request r);
 int provision_command(link::SerialSystem& serial, Request r);
+int check_command(link::SerialSystem& serial, Request r);
+int link_test_command(link::SerialSystem& serial, Request r);
 
 }  // namespace e32::cli

@@ -32,6 +32,14 @@ int main(int argc, char** argv) try {
       const auto serial = e32::link::make_system_serial();
       return provision_command(*serial, request);
     }
+    case Command::check: {
+      const auto serial = e32::link::make_system_serial();
+      return check_command(*serial, request);
+    }
+    case Command::link_test: {
+      const auto serial = e32::link::make_system_serial();
+      return link_test_command(*serial, request);
+    }
     default: {
       const auto serial = e32::link::make_system_serial();
       return module_command(*serial, request);

@@ -184,7 +184,9 @@ Outcome read_job(Session& s, const Request& r) {
   json.insert(QStringLiteral("frame"), q(hex_text(frame.bytes())));
   json.insert(QStringLiteral("frequency_mhz"),
               freq.has_value() ? QJsonValue(freq.value()) : QJsonValue());
-  return done(json, lines);
+  Outcome out = done(json, lines);
+  out.held = frame;
+  return out;
 }
 
 Outcome version_job(Session& s) {

@@ -30,7 +30,8 @@ struct Outcome {
   QJsonValue result;               // when done
   std::vector<std::string> lines;  // the human form of the result, or what came before a failure
   std::string error;               // when not done
-  // A write: the frame that went out, and the record the module held when last read.
+  // A write: the frame that went out; a read or a write: the record the module held when last
+  // read.
   std::optional<ParamFrame> written;
   std::optional<ParamFrame> held;
 };

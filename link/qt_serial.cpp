@@ -262,7 +262,9 @@ class QtSerialSystem final : public SerialSystem {
     qt.setPortName(QString::fromStdString(settings.name));
     qt.setBaudRate(settings.baud);
     qt.setDataBits(QSerialPort::Data8);
-    qt.setParity(QSerialPort::NoParity);
+    qt.setParity(settings.parity_code == 1   ? QSerialPort::OddParity
+                 : settings.parity_code == 2 ? QSerialPort::EvenParity
+                                             : QSerialPort::NoParity);
     qt.setStopBits(QSerialPort::OneStop);
     qt.setFlowControl(QSerialPort::NoFlowControl);
     if (!qt.open(QIODevice::ReadWrite)) throw SerialError(qt.errorString().toStdString());

@@ -47,11 +47,13 @@ enum class InputLine { cts, dsr };
 
 struct PortSettings {
   std::string name;  // device name a user knows: /dev/ttyUSB0, COM3
-  int baud = 9600;   // always 8 data bits, no parity, 1 stop bit, no flow control
+  int baud = 9600;   // always 8 data bits, 1 stop bit, no flow control
   std::chrono::milliseconds read_timeout{1500};
   // Asked while a read waits for bytes: once it gives true the read gives up with SerialError,
   // so that a program being stopped need not wait out the time-out. None: one whole wait.
   std::function<bool()> stop_requested;
+  // As a record's parity code: 0 none (8N1, the only one of Mode 3), 1 odd, 2 even.
+  int parity_code = 0;
 };
 
 // How often a read that may be stopped looks at its stop request.

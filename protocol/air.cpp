@@ -1,5 +1,6 @@
 #include "protocol/air.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace e32 {
@@ -39,12 +40,8 @@ std::string band_name(const BandEntry& band) {
 }
 
 Transmission transparent_from(const Station& sender) {
-  return {sender.band,
-          air_code_of(sender.record),
-          fec_of(sender.record),
-          sender.record.chan,
-          sender.record.address(),
-          false};
+  return {sender.band,        air_code_of(sender.record), fec_of(sender.record),
+          sender.record.chan, sender.record.address(),    false};
 }
 
 Transmission fixed_from(const Station& sender, int address, int channel) {
@@ -74,8 +71,8 @@ std::vector<std::string> reasons_not_heard(const Transmission& sent, const Stati
   if (sent.fec != fec_of(rx))
     reasons.push_back("FEC differs (" + on_off(sent.fec) + " and " + on_off(fec_of(rx)) + ")");
   const int own = rx.address();
-  const bool addressed = sent.address == own || sent.address == BROADCAST_ADDRESS ||
-                         own == BROADCAST_ADDRESS;
+  const bool addressed =
+      sent.address == own || sent.address == BROADCAST_ADDRESS || own == BROADCAST_ADDRESS;
   if (!addressed) {
     if (sent.fixed)
       reasons.push_back("the header is for address " + address_text(sent.address) +
@@ -147,9 +144,15 @@ std::chrono::microseconds message_time(std::size_t bytes, const Station& sender,
   const bool fixed = unpack_option(sender.record.option).fixed != 0;
   const std::size_t payload = fixed && bytes >= 3 ? bytes - 3 : bytes;
   const auto tx_byte = uart_byte_time(sender.record);
-  return static_cast<long>(bytes) * tx_byte + IDLE_BYTE_TIMES * tx_byte +
-         air_time(payload, air_code_of(sender.record), fec_of(sender.record)) +
-         static_cast<long>(payload) * uart_byte_time(receiver.record);
+  // Longer messages: the packets one after the other, the last one's bytes out at the end.
+  std::chrono::microseconds air{0};
+  std::size_t last = payload;
+  for (std::size_t left = payload; left > 0; left -= last) {
+    last = std::min(left, SUB_PACKET);
+    air += air_time(last, air_code_of(sender.record), fec_of(sender.record));
+  }
+  return static_cast<long>(bytes) * tx_byte + IDLE_BYTE_TIMES * tx_byte + air +
+         static_cast<long>(last) * uart_byte_time(receiver.record);
 }
 
 }  // namespace e32

@@ -82,8 +82,8 @@ std::chrono::microseconds uart_byte_time(const ParamFrame& record);
 inline constexpr int IDLE_BYTE_TIMES = 3;
 
 // The time from the host's first byte to the receiving host's last, for a message of `bytes`
-// (the header included) that fits one sub-packet: over the sender's UART, the idle time that
-// closes the packet, the air, and the receiver's UART.
+// (the header included): over the sender's UART, the idle time that closes the packet, the air,
+// and the receiver's UART; a message longer than a sub-packet as its packets one after another.
 std::chrono::microseconds message_time(std::size_t bytes, const Station& sender,
                                        const Station& receiver);
 

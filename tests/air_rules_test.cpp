@@ -67,40 +67,52 @@ INSTANTIATE_TEST_SUITE_P(
                    return s;
                  }(),
                  {"the bands differ (400 MHz and 900 MHz)"}},
-        PairCase{"channels_differ", station(7, 10), station(7, 11),
-                 {"the channels differ (10 and 11)"}},
-        PairCase{"air_rates_differ", station(), with_sped(station(), {0, 3, 4}),
+        PairCase{
+            "channels_differ", station(7, 10), station(7, 11), {"the channels differ (10 and 11)"}},
+        PairCase{"air_rates_differ",
+                 station(),
+                 with_sped(station(), {0, 3, 4}),
                  {"the air rates differ (2.4k and 9.6k)"}},
         // Codes 5, 6 and 7 are all 19.2k.
-        PairCase{"air_codes_6_and_5_agree", with_sped(station(), {0, 3, 6}),
-                 with_sped(station(), {0, 3, 5}), {}},
-        PairCase{"fec_differs", station(),
+        PairCase{"air_codes_6_and_5_agree",
+                 with_sped(station(), {0, 3, 6}),
+                 with_sped(station(), {0, 3, 5}),
+                 {}},
+        PairCase{"fec_differs",
+                 station(),
                  with_option(station(), [](OptionFields& o) { o.fec = 0; }),
                  {"FEC differs (on and off)"}},
-        PairCase{"addresses_differ", station(7), station(8),
-                 {"the addresses differ (7 (0x0007) and 8 (0x0008)) and neither is 65535 (0xFFFF)"}},
+        PairCase{
+            "addresses_differ",
+            station(7),
+            station(8),
+            {"the addresses differ (7 (0x0007) and 8 (0x0008)) and neither is 65535 (0xFFFF)"}},
         PairCase{"sender_broadcasts", station(0xFFFF), station(8), {}},
         PairCase{"receiver_monitors", station(7), station(0xFFFF), {}},
         // A fixed sender reaches any address and channel with the right header.
-        PairCase{"fixed_sender_other_address_and_channel", fixed(station(7, 10)), station(300, 4),
-                 {}},
-        PairCase{"fixed_sender_rate_differs", fixed(station()), with_sped(station(300), {0, 3, 0}),
+        PairCase{
+            "fixed_sender_other_address_and_channel", fixed(station(7, 10)), station(300, 4), {}},
+        PairCase{"fixed_sender_rate_differs",
+                 fixed(station()),
+                 with_sped(station(300), {0, 3, 0}),
                  {"the air rates differ (2.4k and 0.3k)"}},
         // UART, power and IO drive are no part of the air.
-        PairCase{"uart_power_and_drive_differ", station(),
+        PairCase{"uart_power_and_drive_differ",
+                 station(),
                  with_option(with_sped(station(), {2, 7, 2}),
                              [](OptionFields& o) {
                                o.power_code = 3;
                                o.io_drive = 0;
                              }),
                  {}},
-        PairCase{"several_at_once", station(7, 10),
-                 with_option(with_sped(station(8, 11), {0, 3, 1}),
-                             [](OptionFields& o) { o.fec = 0; }),
-                 {"the channels differ (10 and 11)", "the air rates differ (2.4k and 1.2k)",
-                  "FEC differs (on and off)",
-                  "the addresses differ (7 (0x0007) and 8 (0x0008)) and neither is 65535 "
-                  "(0xFFFF)"}}),
+        PairCase{
+            "several_at_once",
+            station(7, 10),
+            with_option(with_sped(station(8, 11), {0, 3, 1}), [](OptionFields& o) { o.fec = 0; }),
+            {"the channels differ (10 and 11)", "the air rates differ (2.4k and 1.2k)",
+             "FEC differs (on and off)",
+             "the addresses differ (7 (0x0007) and 8 (0x0008)) and neither is 65535 "
+             "(0xFFFF)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PairCheckHeader, AFixedSenderIsToldTheReceiversAddressAndChannelATransparentOneNothing) {
@@ -171,8 +183,8 @@ TEST(AirModel, PayloadAndOverheadAtTheAirRateAQuarterMoreWithFec) {
   const Station s = station();
   EXPECT_EQ(message_time(20, s, s), 43 * uart_byte_time(s.record) + air_time(20, 2, true));
   // A fixed sender's header crosses its UART, not the air nor the receiver's.
-  EXPECT_EQ(message_time(23, fixed(s), s), 26 * uart_byte_time(s.record) + air_time(20, 2, true) +
-                                                20 * uart_byte_time(s.record));
+  EXPECT_EQ(message_time(23, fixed(s), s),
+            26 * uart_byte_time(s.record) + air_time(20, 2, true) + 20 * uart_byte_time(s.record));
 }
 
 // ---- Probes ----------------------------------------------------------------------------------

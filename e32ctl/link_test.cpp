@@ -1,0 +1,390 @@
+// e32ctl link-test: the proof that two modules hear each other, probe by probe over the air,
+// with what was lost, corrupted or duplicated and how long each took beside the air model.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "e32ctl/commands.hpp"
+#include "e32ctl/module_commands.hpp"
+#include "e32ctl/output.hpp"
+#include "e32ctl/stations.hpp"
+#include "e32ctl/stop.hpp"
+#include "link/log_line.hpp"
+#include "link/transaction.hpp"
+#include "protocol/probe.hpp"
+#include "protocol/whole_number.hpp"
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+namespace e32::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+
+// A module whose pins have just been released needs a moment before it takes data in Mode 0.
+constexpr std::chrono::milliseconds MODE0_SETTLE{100};
+// How long a read waits before the test looks at its deadline and the stop again.
+constexpr std::chrono::milliseconds READ_SLICE{20};
+// A probe is given twice the air model's time and this much more: scheduling and USB latency.
+constexpr std::chrono::milliseconds PROBE_MARGIN{200};
+
+struct End {
+  std::string name;
+  Station station;
+  std::optional<std::array<std::uint8_t, 3>> header;  // what it puts in front, sending fixed
+};
+
+struct Direction {
+  const End* from = nullptr;
+  const End* to = nullptr;
+  std::uint8_t run = 0;
+  std::size_t sent = 0;
+  std::size_t received = 0;
+  std::size_t lost = 0;
+  std::size_t corrupted = 0;
+  std::size_t duplicated = 0;
+  std::size_t out_of_order = 0;
+  std::vector<double> latencies_ms;
+  double expected_ms = 0;
+};
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+bool progress_shown() {
+#ifndef Q_OS_WIN
+  return ::isatty(STDERR_FILENO) == 1;
+#else
+  return false;
+#endif
+}
+
+// Nearest rank: the smallest latency that `percent` of them do not exceed.
+double percentile(std::vector<double> sorted, double percent) {
+  const auto rank =
+      static_cast<std::size_t>(std::ceil(percent / 100.0 * static_cast<double>(sorted.size())));
+  return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+std::string ms_text(double ms) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%.1f", ms);
+  return text.data();
+}
+
+// "ADDR:CHAN": the header a fixed sender puts in front; none, with the usage error, otherwise.
+std::variant<std::array<std::uint8_t, 3>, std::string> header_of(const std::string& text) {
+  const auto colon = text.find(':');
+  const auto address = read_whole_number(text.substr(0, colon));
+  const auto channel =
+      colon == std::string::npos ? std::nullopt : read_whole_number(text.substr(colon + 1));
+  if (!address || !channel || *address < 0 || *address > 0xFFFF || *channel < 0 || *channel > 255)
+    return "--to takes ADDR:CHAN, an address 0-65535 and a channel 0-255, not '" + text + "'";
+  return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(*address >> 8),
+                                     static_cast<std::uint8_t>(*address & 0xFF),
+                                     static_cast<std::uint8_t>(*channel)};
+}
+
+// The two ends as the options describe them, before any port is opened; or the usage errors.
+std::variant<std::array<End, 2>, std::vector<std::string>> ends_of(const Request& r,
+                                                                   const BandEntry& band) {
+  std::vector<std::string> errors;
+  if (r.auto_drive && (!r.to.empty() || !r.port_profiles.empty()))
+    errors.emplace_back(
+        "--auto-drive reads both records; --to and --profile are for modules already in Mode 0");
+  if (!r.port_profiles.empty() && r.port_profiles.size() != 2)
+    errors.emplace_back("--profile is given once for each of the two ports, in their order");
+  if (!r.to.empty() && r.to.size() != (r.one_way ? 1U : 2U))
+    errors.emplace_back(r.one_way ? "--to is given once with --one-way: where A sends"
+                                  : "--to is given twice, once for each port: where A sends, "
+                                    "then where B sends");
+  std::array<End, 2> ends{End{r.ports[0], {&band, {}}, {}}, End{r.ports[1], {&band, {}}, {}}};
+  // Without records: the factory defaults, as modules are delivered, transparent.
+  FormTexts defaults = factory_defaults(band);
+  const auto record = gather_param_frame(defaults);
+  for (End& end : ends) end.station.record = std::get<ParamFrame>(record);
+  if (!r.port_profiles.empty() && errors.empty()) {
+    auto stations = profile_stations(r.port_profiles, band);
+    if (auto* e = std::get_if<std::vector<std::string>>(&stations))
+      errors.insert(errors.end(), e->begin(), e->end());
+    else
+      for (std::size_t i = 0; i < 2; ++i)
+        ends[i].station = std::get<std::vector<NamedStation>>(stations)[i].station;
+  }
+  for (std::size_t i = 0; i < r.to.size() && i < 2; ++i) {
+    auto header = header_of(r.to[i]);
+    if (auto* e = std::get_if<std::string>(&header))
+      errors.push_back(*e);
+    else
+      ends[i].header = std::get<std::array<std::uint8_t, 3>>(header);
+  }
+  if (!errors.empty()) return errors;
+  return ends;
+}
+
+// A fixed sender's header for `to`, unless --to gave one.
+void settle_headers(std::array<End, 2>& ends) {
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (ends[i].header) continue;
+    if (unpack_option(ends[i].station.record.option).fixed != 0)
+      ends[i].header = fixed_header(ends[1 - i].station);
+  }
+}
+
+class LinkTest {
+ public:
+  LinkTest(const Request& r, std::array<std::unique_ptr<link::SerialPort>, 2> ports)
+      : r_(r), ports_(std::move(ports)) {}
+
+  // The probes of one direction, one at a time.
+  void run(Direction& d, std::size_t from, std::size_t to) {
+    link::SerialPort& tx = *ports_[from];
+    link::SerialPort& rx = *ports_[to];
+    const std::size_t size = r_.probe_size;
+    const std::size_t message = size + (d.from->header ? 3 : 0);
+    const auto expected = message_time(message, d.from->station, d.to->station);
+    d.expected_ms = Millis(expected).count();
+    const auto limit = 2 * expected + PROBE_MARGIN;
+    tx.discard_input();
+    rx.discard_input();
+    ProbeScanner scanner;
+    enum class Fate { waiting, received, lost, corrupted };
+    std::vector<Fate> fates(r_.probe_count, Fate::waiting);
+    for (std::size_t k = 0; k < r_.probe_count && !stop_requested(); ++k) {
+      if (k > 0 && r_.interval.count() > 0) pause(r_.interval);
+      if (progress_)
+        print_err("\r" + d.from->name + " -> " + d.to->name + ": probe " + std::to_string(k + 1) +
+                  " of " + std::to_string(r_.probe_count));
+      const auto seq = static_cast<std::uint16_t>(k);
+      Bytes bytes;
+      if (d.from->header) bytes.assign(d.from->header->begin(), d.from->header->end());
+      const Bytes probe = make_probe(d.run, seq, size);
+      bytes.insert(bytes.end(), probe.begin(), probe.end());
+      try {
+        tx.write(bytes);
+      } catch (const link::SerialError& e) {
+        throw std::runtime_error(d.from->name + ": the probe could not be written: " + e.what());
+      }
+      trace(d.from->name, "TX " + hex_text(bytes));
+      ++d.sent;
+      const auto sent_at = Clock::now();
+      bool slot_corrupted = false;
+      std::size_t came = 0;
+      bool done = false;
+      const auto take = [&](const std::vector<ProbeEvent>& events) {
+        for (const ProbeEvent& e : events) {
+          if (e.kind == ProbeEvent::Kind::corrupted) {
+            slot_corrupted = true;
+            continue;
+          }
+          // Another run's probe, whole: foreign data, no fault of this link.
+          if (e.run != d.run) continue;
+          if (e.size != size || e.seq > seq) {
+            slot_corrupted = true;  // no probe this run sent: a good CRC over bad bytes
+            continue;
+          }
+          Fate& fate = fates[e.seq];
+          if (fate == Fate::received) {
+            ++d.duplicated;
+            continue;
+          }
+          if (e.seq == seq) {
+            d.latencies_ms.push_back(Millis(Clock::now() - sent_at).count());
+            done = true;
+          } else {
+            // Given up at its time-out, it came after all.
+            ++d.out_of_order;
+            --(fate == Fate::lost ? d.lost : d.corrupted);
+          }
+          fate = Fate::received;
+          ++d.received;
+        }
+      };
+      while (!done && !stop_requested()) {
+        // A corrupted probe whose bytes have all come need not wait out its time-out.
+        if (slot_corrupted && came >= size) break;
+        if (Clock::now() - sent_at >= limit) break;
+        Bytes got;
+        try {
+          got = rx.read(256);
+        } catch (const link::SerialError& e) {
+          if (stop_requested()) break;
+          throw std::runtime_error(d.to->name + ": " + e.what());
+        }
+        if (got.empty()) continue;
+        came += got.size();
+        trace(d.to->name, "RX " + hex_text(got));
+        take(scanner.feed(got));
+      }
+      if (!done) {
+        take(scanner.flush());
+        if (fates[seq] == Fate::received) continue;
+        const bool bad = slot_corrupted || came > 0;
+        fates[seq] = bad ? Fate::corrupted : Fate::lost;
+        ++(bad ? d.corrupted : d.lost);
+      }
+    }
+    if (progress_) print_err("\n");
+  }
+
+ private:
+  void pause(std::chrono::milliseconds wait) {
+    const auto until = Clock::now() + wait;
+    while (Clock::now() < until && !stop_requested())
+      link::steady_clock().sleep(std::min<Clock::duration>(READ_SLICE, until - Clock::now()));
+  }
+
+  void trace(const std::string& port, const std::string& line) const {
+    if (r_.trace) print_err(port + ": " + link::log_line(line) + "\n");
+  }
+
+  const Request& r_;
+  std::array<std::unique_ptr<link::SerialPort>, 2> ports_;
+  bool progress_ = progress_shown();
+};
+
+QJsonObject direction_json(const Direction& d) {
+  QJsonObject latency;
+  std::vector<double> sorted = d.latencies_ms;
+  std::sort(sorted.begin(), sorted.end());
+  const auto put = [&](const char* key, double percent) {
+    latency.insert(QLatin1String(key),
+                   sorted.empty() ? QJsonValue()
+                                  : QJsonValue(std::round(percentile(sorted, percent) * 10) / 10));
+  };
+  put("min", 0);
+  put("median", 50);
+  put("p95", 95);
+  put("max", 100);
+  const auto n = [](std::size_t v) { return static_cast<qint64>(v); };
+  return QJsonObject{{QStringLiteral("from"), q(d.from->name)},
+                     {QStringLiteral("to"), q(d.to->name)},
+                     {QStringLiteral("sent"), n(d.sent)},
+                     {QStringLiteral("received"), n(d.received)},
+                     {QStringLiteral("lost"), n(d.lost)},
+                     {QStringLiteral("corrupted"), n(d.corrupted)},
+                     {QStringLiteral("duplicated"), n(d.duplicated)},
+                     {QStringLiteral("out_of_order"), n(d.out_of_order)},
+                     {QStringLiteral("latency_ms"), latency},
+                     {QStringLiteral("expected_ms"), std::round(d.expected_ms * 10) / 10}};
+}
+
+std::vector<std::string> direction_lines(const Direction& d) {
+  std::vector<std::string> lines{
+      d.from->name + " -> " + d.to->name + ": " + std::to_string(d.sent) + " sent, " +
+      std::to_string(d.received) + " received, " + std::to_string(d.lost) + " lost, " +
+      std::to_string(d.corrupted) + " corrupted, " + std::to_string(d.duplicated) + " duplicated" +
+      (d.out_of_order > 0 ? ", " + std::to_string(d.out_of_order) + " out of order" : "")};
+  std::vector<double> sorted = d.latencies_ms;
+  std::sort(sorted.begin(), sorted.end());
+  if (sorted.empty())
+    lines.push_back("  latency: none arrived (air model " + ms_text(d.expected_ms) + " ms)");
+  else
+    lines.push_back("  latency ms: min " + ms_text(sorted.front()) + ", median " +
+                    ms_text(percentile(sorted, 50)) + ", p95 " + ms_text(percentile(sorted, 95)) +
+                    ", max " + ms_text(sorted.back()) + " (air model " + ms_text(d.expected_ms) +
+                    ")");
+  return lines;
+}
+
+}  // namespace
+
+int link_test_command(link::SerialSystem& serial, Request r) {
+  install_stop_handlers();
+  const auto band = band_option(r.band);
+  if (const auto* e = std::get_if<std::string>(&band)) return refuse({*e});
+  if (r.ports.size() != 2) return refuse({"link-test takes two ports: --port A --port B"});
+  if (auto error = settle_ports(serial, r.ports)) return refuse({*error});
+  auto described = ends_of(r, *std::get<const BandEntry*>(band));
+  if (auto* errors = std::get_if<std::vector<std::string>>(&described)) return refuse(*errors);
+  std::array<End, 2> ends = std::get<std::array<End, 2>>(described);
+
+  if (r.auto_drive) {
+    // In Mode 3, as read does; the lines are released when each port closes.
+    const auto read = read_stations(serial, r, r.ports);
+    int status = DONE;
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (read[i].station) {
+        ends[i].station = *read[i].station;
+        continue;
+      }
+      print_err("e32ctl: " + r.ports[i] + ": " + read[i].error + "\n");
+      status = std::max(status, read[i].status);
+    }
+    if (auto stopped = stopped_status()) return *stopped;
+    if (status != DONE) return status;
+    bool talk = true;
+    std::string refusal;
+    for (std::size_t i = 0; i < (r.one_way ? 1U : 2U); ++i) {
+      const PairVerdict verdict = check_pair(ends[i].station, ends[1 - i].station);
+      talk = talk && verdict.ok;
+      for (const std::string& line : pair_lines(ends[i].name, ends[1 - i].name, verdict))
+        refusal += line + "\n";
+    }
+    if (!talk) {
+      print_out(refusal);
+      print_err("e32ctl: the modules cannot hear each other as they are set: nothing was sent\n");
+      return MODULE_FAILED;
+    }
+  }
+  settle_headers(ends);
+
+  std::array<std::unique_ptr<link::SerialPort>, 2> ports;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const SpedFields uart = unpack_sped(ends[i].station.record.sped);
+    try {
+      ports[i] =
+          serial.open({r.ports[i], static_cast<int>(value_to_label(BAUD_TABLE, uart.baud_code)),
+                       READ_SLICE, &stop_requested, uart.parity_code});
+    } catch (const link::SerialError& e) {
+      print_err("e32ctl: " + r.ports[i] + ": cannot open the port: " + e.what() + "\n");
+      return PORT_FAILED;
+    }
+    if (r.auto_drive) {
+      const link::LogFn warn = [&](const std::string& line) {
+        if (line.starts_with("Warning: ")) print_err("e32ctl: " + r.ports[i] + ": " + line + "\n");
+      };
+      link::set_mode3_lines(ports[i].get(), true, false, warn, link::steady_clock());
+    }
+  }
+  if (r.auto_drive) link::steady_clock().sleep(MODE0_SETTLE);
+
+  // A run of our own, so that probes of an earlier run still on the air are not counted.
+  const auto run = static_cast<std::uint8_t>(Clock::now().time_since_epoch().count() & 0x7F);
+  std::vector<Direction> directions;
+  for (std::size_t i = 0; i < (r.one_way ? 1U : 2U); ++i) {
+    Direction& d = directions.emplace_back();
+    d.from = &ends[i];
+    d.to = &ends[1 - i];
+    d.run = static_cast<std::uint8_t>(run | (i == 0 ? 0 : 0x80));
+  }
+  try {
+    LinkTest test(r, std::move(ports));
+    for (std::size_t i = 0; i < directions.size() && !stop_requested(); ++i)
+      test.run(directions[i], i, 1 - i);
+  } catch (const std::runtime_error& e) {
+    print_err(std::string("e32ctl: ") + e.what() + "\n");
+    return MODULE_FAILED;
+  }
+  if (auto stopped = stopped_status()) return *stopped;
+
+  bool enough = true;
+  QJsonArray json;
+  std::string text;
+  for (const Direction& d : directions) {
+    enough = enough &&
+             static_cast<double>(d.received) * 100.0 >= r.min_success * static_cast<double>(d.sent);
+    json.append(direction_json(d));
+    for (const std::string& line : direction_lines(d)) text += line + "\n";
+  }
+  print_out(r.json ? json_text(QJsonObject{{QStringLiteral("directions"), json}}) : text);
+  return enough ? DONE : MODULE_FAILED;
+}
+
+}  // namespace e32::cli
