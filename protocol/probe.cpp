@@ -16,8 +16,8 @@ constexpr std::array<std::uint16_t, 256> CRC_TABLE = [] {
   return table;
 }();
 
-ProbeEvent event_of(ByteView head, ProbeEvent::Kind kind) {
-  return {kind, head[2], static_cast<std::uint16_t>(head[3] << 8 | head[4]), head[5]};
+ProbeEvent event_of(ByteView head, ProbeEvent::Kind kind, std::size_t offset) {
+  return {kind, head[2], static_cast<std::uint16_t>(head[3] << 8 | head[4]), head[5], offset};
 }
 
 }  // namespace
@@ -57,10 +57,11 @@ std::vector<ProbeEvent> ProbeScanner::flush() {
   while (!pending_.empty()) {
     const std::size_t before = pending_.size();
     if (pending_.size() >= PROBE_HEAD && pending_[5] >= PROBE_MIN)
-      events.push_back(event_of(pending_, ProbeEvent::Kind::corrupted));
+      events.push_back(event_of(pending_, ProbeEvent::Kind::corrupted, consumed_));
     else
       ++skipped_;
     pending_.erase(pending_.begin());
+    ++consumed_;
     scan(events);
     if (pending_.size() >= before) break;  // cannot happen: each round takes a byte
   }
@@ -105,20 +106,22 @@ void ProbeScanner::scan(std::vector<ProbeEvent>& events) {
       for (std::size_t later = at + 1; later + PROBE_MIN <= pending_.size() && !cut; ++later)
         cut = intact_at(later);
       if (!cut) break;
-      events.push_back(event_of(ByteView(pending_).subspan(at), ProbeEvent::Kind::corrupted));
+      events.push_back(
+          event_of(ByteView(pending_).subspan(at), ProbeEvent::Kind::corrupted, consumed_ + at));
       at += 1;
       continue;
     }
     const ByteView probe(pending_.data() + at, size);
     if (intact_at(at)) {
-      events.push_back(event_of(probe, ProbeEvent::Kind::intact));
+      events.push_back(event_of(probe, ProbeEvent::Kind::intact, consumed_ + at));
       at += size;
     } else {
-      events.push_back(event_of(probe, ProbeEvent::Kind::corrupted));
+      events.push_back(event_of(probe, ProbeEvent::Kind::corrupted, consumed_ + at));
       at += 1;
     }
   }
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
+  consumed_ += at;
 }
 
 }  // namespace e32

@@ -32,6 +32,8 @@ struct ProbeEvent {
   std::uint8_t run = 0;
   std::uint16_t seq = 0;
   std::size_t size = 0;
+  // Where its first byte stands in all that the scanner was fed.
+  std::size_t offset = 0;
 };
 
 class ProbeScanner {
@@ -52,6 +54,7 @@ class ProbeScanner {
   [[nodiscard]] bool intact_at(std::size_t at) const;
 
   Bytes pending_;
+  std::size_t consumed_ = 0;  // the bytes fed before pending_'s first
   std::size_t skipped_ = 0;
 };
 
