@@ -18,67 +18,13 @@
 #include <thread>
 
 #include "link/serial_port.hpp"
+#include "tests/support/e32ctl_process.hpp"
 #include "tests/support/pty_module.hpp"
 
 namespace e32::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-  std::chrono::milliseconds took{0};
-};
-
-// Runs e32ctl with `extra` in its environment; `started` is told its process id.
-Outcome e32ctl_in(const QStringList& args, const QProcessEnvironment& extra,
-                  const std::function<void(pid_t)>& started = {}, const QString& program = E32CTL,
-                  const QByteArray& input = {}) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(extra);
-  p.setProcessEnvironment(env);
-  const auto start = std::chrono::steady_clock::now();
-  p.start(program, args);
-  EXPECT_TRUE(p.waitForStarted(5000));
-  if (started) started(static_cast<pid_t>(p.processId()));
-  if (!input.isEmpty()) p.write(input);
-  p.closeWriteChannel();
-  EXPECT_TRUE(p.waitForFinished(30000)) << args.join(' ').toStdString();
-  Outcome r;
-  r.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = p.readAllStandardOutput().toStdString();
-  r.err = p.readAllStandardError().toStdString();
-  return r;
-}
-
-Outcome e32ctl(const QStringList& args, const QByteArray& input = {}) {
-  return e32ctl_in(args, {}, {}, QStringLiteral(E32CTL), input);
-}
-
-QJsonValue json(const std::string& text) {
-  QJsonParseError error{};
-  const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-  EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
-  return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
-}
-
-// What the module received, once its line has been quiet for a while: the pseudo-terminal may
-// still hold bytes that the process wrote just before it ended.
-std::string settled(const PtyModule& module) {
-  Bytes seen = module.received();
-  for (int quiet = 0; quiet < 5;) {
-    std::this_thread::sleep_for(10ms);
-    Bytes now = module.received();
-    quiet = now == seen ? quiet + 1 : 0;
-    seen = std::move(now);
-  }
-  return hex_text(seen);
-}
 
 class E32ctl : public ::testing::Test {
  protected:

@@ -1,0 +1,248 @@
+// Will these modules talk: e32ctl check over profiles and modules read off their ports, and
+// e32ctl link-test, through the real e32ctl process; over the simulated air, every verdict of
+// the check is what the air delivers.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+
+#include "tests/support/e32ctl_process.hpp"
+#include "tests/support/pty_module.hpp"
+
+namespace e32::testing {
+namespace {
+
+// A directory of profiles: the band's factory defaults with some keys changed.
+class Profiles {
+ public:
+  // `json_keys` are extra "key": value pairs, as JSON text.
+  QString write(const std::string& name, const std::string& json_keys = {},
+                const std::string& band = "400") {
+    const QString path = dir_.filePath(QString::fromStdString(name + ".json"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string text =
+        "{\"band\": \"" + band + "\"" + (json_keys.empty() ? "" : ", " + json_keys) + "}";
+    file.write(text.c_str());
+    return path;
+  }
+  [[nodiscard]] QString path(const std::string& name) const {
+    return dir_.filePath(QString::fromStdString(name + ".json"));
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+struct CheckCase {
+  const char* name;
+  std::string a;  // the keys of A and B over the defaults
+  std::string b;
+  int status;
+  std::string out;  // the lines printed, {A} and {B} standing for the paths
+};
+
+class CheckProfiles : public ::testing::TestWithParam<CheckCase> {};
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_P(CheckProfiles, EveryOrderedPairOneLineAndTheStatusSaysWhetherAllTalk) {
+  const CheckCase& c = GetParam();
+  Profiles profiles;
+  const QString a = profiles.write("A", c.a);
+  const QString b = profiles.write("B", c.b);
+  const Outcome r = e32ctl({"check", a, b});
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_EQ(r.out, replaced(replaced(c.out, "{A}", a.toStdString()), "{B}", b.toStdString()));
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckProfiles,
+    ::testing::Values(
+        CheckCase{"alike", "", "", 0, "{A} -> {B}: yes\n{B} -> {A}: yes\n"},
+        CheckCase{"air_rates", "", "\"air_rate\": \"9.6k\"", 1,
+                  "{A} -> {B}: no: the air rates differ (2.4k and 9.6k)\n"
+                  "{B} -> {A}: no: the air rates differ (9.6k and 2.4k)\n"},
+        CheckCase{"broadcast_one_way", "\"address\": 65535", "\"address\": 3", 0,
+                  "{A} -> {B}: yes\n{B} -> {A}: yes\n"},
+        CheckCase{"fixed_sender", "\"transmit_mode\": \"fixed-point\"",
+                  "\"address\": 263, \"channel\": 10", 1,
+                  "{A} -> {B}: yes\n  start each message with 01 07 0A\n"
+                  "{B} -> {A}: no: the channels differ (10 and 60); the addresses differ (263 "
+                  "(0x0107) and 0 (0x0000)) and neither is 65535 (0xFFFF)\n"},
+        CheckCase{"uart_only", "", "\"uart_baud\": 115200, \"parity\": \"8E1\"", 0,
+                  "{A} -> {B}: yes\n  note: the UARTs differ (9600 8N1 and 115200 8E1), which is "
+                  "each host's own business, not the air's\n"
+                  "{B} -> {A}: yes\n  note: the UARTs differ (115200 8E1 and 9600 8N1), which is "
+                  "each host's own business, not the air's\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Check, JsonGivesEveryOrderedPairOfThreeWithItsReasonsAndHeader) {
+  Profiles profiles;
+  const QString a = profiles.write("A", "\"transmit_mode\": \"fixed-point\"");
+  const QString b = profiles.write("B", "\"address\": 7, \"channel\": 10");
+  const QString c = profiles.write("C", "\"fec\": true");
+  const Outcome r = e32ctl({"check", a, b, c, "--json"});
+  EXPECT_EQ(r.status, 1);
+  const QJsonArray pairs = json(r.out).toArray();
+  ASSERT_EQ(pairs.size(), 6);
+  std::map<std::pair<QString, QString>, QJsonObject> by_pair;
+  for (const auto& p : pairs) {
+    const QJsonObject o = p.toObject();
+    by_pair[{o["from"].toString(), o["to"].toString()}] = o;
+    EXPECT_EQ(o["ok"].toBool(), o["reasons"].toArray().isEmpty());
+  }
+  const auto pair = [&](const QString& from, const QString& to) { return by_pair[{from, to}]; };
+  EXPECT_EQ(pair(a, b)["header"].toString(), "00 07 0A");
+  EXPECT_TRUE(pair(a, b)["ok"].toBool());
+  EXPECT_TRUE(pair(b, a)["header"].isNull());
+  EXPECT_EQ(pair(a, c)["reasons"].toArray(), QJsonArray{"FEC differs (off and on)"});
+  EXPECT_EQ(pair(c, a)["reasons"].toArray(), QJsonArray{"FEC differs (on and off)"});
+}
+
+TEST(Check, BandsOfProfilesAndTheBandOption) {
+  Profiles profiles;
+  const QString a = profiles.write("A");
+  const QString b = profiles.write("B", "", "900");
+  const Outcome r = e32ctl({"check", a, b});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("the bands differ (400 MHz and 900 MHz)"), std::string::npos) << r.out;
+
+  // A profile without a band is of --band: the 900 band's defaults, channel 6 and FEC on.
+  QFile bare(profiles.path("bare"));
+  ASSERT_TRUE(bare.open(QIODevice::WriteOnly));
+  bare.write("{}");
+  bare.close();
+  EXPECT_EQ(e32ctl({"check", b, profiles.path("bare"), "--band", "900"}).status, 0);
+  EXPECT_EQ(e32ctl({"check", a, profiles.path("bare")}).status, 0);
+}
+
+struct RefusedCase {
+  const char* name;
+  QStringList args;  // "A" and "B" for two good profiles
+  std::string error;
+};
+
+class CheckRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(CheckRefused, IsBadInput) {
+  Profiles profiles;
+  QStringList args{"check"};
+  for (const QString& arg : GetParam().args)
+    args << (arg == "A" || arg == "B" ? profiles.write(arg.toStdString()) : arg);
+  const Outcome r = e32ctl(args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(GetParam().error), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckRefused,
+    ::testing::Values(RefusedCase{"one_module", {"A"}, "check takes two modules at least"},
+                      RefusedCase{"missing_file", {"A", "/nonexistent.json"}, "cannot read"},
+                      RefusedCase{"bad_band", {"A", "B", "--band", "433"}, "--band"},
+                      RefusedCase{"same_port_twice",
+                                  {"A", "--port", "/dev/null", "--port", "/dev/null"},
+                                  "names a device given already"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Modules on pseudo-terminals, read as read does.
+TEST(CheckPorts, ReadsEachModuleAndMixesThemWithProfiles) {
+  ParamFrame other = *ParamFrame::from_bytes(Bytes{0xC0, 0x00, 0x00, 0x1C, 0x3C, 0x40});  // 9.6k
+  PtyModule a;  // 400 band, C0 00 00 1A 17 44: channel 23, FEC on
+  PtyModule b(emulator::Module(other, emulator::version_of(BAND_TABLE[0])));
+  Profiles profiles;
+  const QString p = profiles.write("P", "\"channel\": 23, \"fec\": true");
+  const QString port_a = QString::fromStdString(a.port_name());
+  const QString port_b = QString::fromStdString(b.port_name());
+  const Outcome r = e32ctl({"check", p, "--port", port_a, "--port", port_b});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find(p.toStdString() + " -> " + port_a.toStdString() + ": yes\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(port_a.toStdString() + " -> " + port_b.toStdString() +
+                       ": no: the channels differ (23 and 60); the air rates differ (2.4k and "
+                       "9.6k); FEC differs (on and off)\n"),
+            std::string::npos)
+      << r.out;
+  // Read as read does, and nothing else sent.
+  EXPECT_EQ(settled(a), "C1 C1 C1 C3 C3 C3");
+  EXPECT_EQ(settled(b), "C1 C1 C1 C3 C3 C3");
+}
+
+TEST(CheckPorts, AModuleThatDoesNotAnswerOrAPortThatCannotOpenIsNoVerdict) {
+  Profiles profiles;
+  const QString p = profiles.write("P");
+  PtyModule silent(emulator::Module::factory(BAND_TABLE[0], {emulator::Fault::Kind::silent}));
+  const Outcome quiet = e32ctl({"check", p, "--port", QString::fromStdString(silent.port_name())});
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_NE(quiet.err.find("no answer to READ PARAMS"), std::string::npos) << quiet.err;
+
+  const Outcome missing = e32ctl({"check", p, "--port", "/dev/no-such-adapter"});
+  EXPECT_EQ(missing.status, 3);
+  EXPECT_EQ(missing.out, "");
+}
+
+struct LinkRefusedCase {
+  const char* name;
+  QStringList args;  // beside link-test and two ports; "P" for a good profile
+  std::string error;
+};
+
+class LinkTestRefused : public ::testing::TestWithParam<LinkRefusedCase> {};
+
+TEST_P(LinkTestRefused, SendsNothing) {
+  PtyModule a;
+  PtyModule b;
+  Profiles profiles;
+  QStringList args{"link-test", "--port", QString::fromStdString(a.port_name())};
+  if (GetParam().name != std::string("one_port"))
+    args << "--port" << QString::fromStdString(b.port_name());
+  for (const QString& arg : GetParam().args) args << (arg == "P" ? profiles.write("P") : arg);
+  const Outcome r = e32ctl(args);
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.err.find(GetParam().error), std::string::npos) << r.err;
+  EXPECT_EQ(settled(a), "");
+  EXPECT_EQ(settled(b), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkTestRefused,
+    ::testing::Values(
+        LinkRefusedCase{"one_port", {}, "link-test takes two ports"},
+        LinkRefusedCase{"bad_header", {"--to", "7:300", "--to", "1:1"}, "--to takes ADDR:CHAN"},
+        LinkRefusedCase{"one_header_both_ways", {"--to", "7:10"}, "--to is given twice"},
+        LinkRefusedCase{"one_profile", {"--profile", "P"}, "--profile is given once for each"},
+        LinkRefusedCase{"auto_drive_with_profiles",
+                        {"--auto-drive", "--profile", "P", "--profile", "P"},
+                        "--auto-drive reads both records"},
+        LinkRefusedCase{"size", {"--size", "7"}, "--size takes a whole number from 8 to 255"},
+        LinkRefusedCase{"min_success", {"--min-success", "101"}, "--min-success"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinkTestAutoDrive, ModulesThatCannotTalkAreReadAndRefusedBeforeAProbeIsSent) {
+  ParamFrame other = *ParamFrame::from_bytes(Bytes{0xC0, 0x00, 0x00, 0x1C, 0x17, 0x44});  // 9.6k
+  PtyModule a;
+  PtyModule b(emulator::Module(other, emulator::version_of(BAND_TABLE[0])));
+  const QString port_a = QString::fromStdString(a.port_name());
+  const QString port_b = QString::fromStdString(b.port_name());
+  const Outcome r = e32ctl({"link-test", "--auto-drive", "--port", port_a, "--port", port_b});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, port_a.toStdString() + " -> " + port_b.toStdString() +
+                       ": no: the air rates differ (2.4k and 9.6k)\n" + port_b.toStdString() +
+                       " -> " + port_a.toStdString() +
+                       ": no: the air rates differ (9.6k and 2.4k)\n");
+  EXPECT_NE(r.err.find("cannot hear each other"), std::string::npos) << r.err;
+  EXPECT_EQ(settled(a), "C1 C1 C1 C3 C3 C3");
+  EXPECT_EQ(settled(b), "C1 C1 C1 C3 C3 C3");
+}
+
+}  // namespace
+}  // namespace e32::testing
