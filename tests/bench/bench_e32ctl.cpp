@@ -1,6 +1,8 @@
 // Whole-process time of `e32ctl read` against the virtual module, beside a pyserial script doing
-// the same read and the wire time; and ten modules at once against one.
+// the same read and the wire time; ten modules at once against one; a batch provisioned; and
+// the link test's latency over the simulated air beside the air model.
 // bench_e32ctl E32CTL PYTHON_SCRIPT
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -90,6 +92,63 @@ std::vector<double> provision_units(const std::string& e32ctl, int units) {
   return seconds;
 }
 
+// The number after `key` in a JSON text, or -1.
+double json_number(const std::string& text, const std::string& key) {
+  const auto at = text.find("\"" + key + "\": ");
+  double value = -1;
+  if (at == std::string::npos ||
+      std::sscanf(text.c_str() + at + key.size() + 4, "%lf", &value) != 1)
+    return -1;
+  return value;
+}
+
+struct Latency {
+  double ours = -1;   // the median of the probes, as link-test measured them
+  double model = -1;  // the air model's time for one
+};
+
+// link-test over two virtual modules on one simulated air at `air_rate`, in Mode 0.
+Latency link_latency(const std::string& e32ctl, const std::string& air_rate) {
+  char profile[] = "/tmp/bench-air-XXXXXX";
+  const int fd = mkstemp(profile);
+  if (fd < 0) return {};
+  const std::string text = R"({"band": "400", "air_rate": ")" + air_rate + R"("})";
+  (void)!write(fd, text.data(), text.size());
+  close(fd);
+  const std::string link = std::string(profile) + "-link";
+  std::vector<std::string> args{e32ctl,   "emulate",   "--count", "2",      "--mode",
+                                "normal", "--profile", profile,   "--link", link};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  Latency out;
+  if (spawned == 0) {
+    for (int i = 0; i < 500 && (access((link + "1").c_str(), F_OK) != 0); ++i) usleep(10000);
+    const std::string command = e32ctl + " link-test --one-way --count 10 --json --port " + link +
+                                "0 --port " + link + "1 --profile " + profile + " --profile " +
+                                profile;
+    std::string json;
+    if (FILE* report = popen(command.c_str(), "r")) {
+      std::array<char, 512> chunk{};
+      while (std::fgets(chunk.data(), chunk.size(), report) != nullptr) json += chunk.data();
+      pclose(report);
+    }
+    out.ours = json_number(json, "median");
+    out.model = json_number(json, "expected_ms");
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  unlink(profile);
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,5 +207,12 @@ int main(int argc, char** argv) {
       "\nprovision: %.3f s per unit on a virtual module, wire and settle floor %.3f s, "
       "ratio %.2f (median of %zu units)\n",
       per_unit, floor, floor > 0 ? per_unit / floor : 0.0, unit_times.size());
+
+  // One probe of 32 bytes over the simulated air, the median of ten, beside the air model.
+  for (const char* rate : {"2.4k", "19.2k"}) {
+    const Latency l = link_latency(e32ctl, rate);
+    std::printf("link test latency: ours %.1f ms, air model %.1f ms, ratio %.2f (air rate %s)\n",
+                l.ours, l.model, l.model > 0 ? l.ours / l.model : 0.0, rate);
+  }
   return 0;
 }
