@@ -378,8 +378,8 @@ int link_test_command(link::SerialSystem& serial, Request r) {
   QJsonArray json;
   std::string text;
   for (const Direction& d : directions) {
-    enough = enough &&
-             static_cast<double>(d.received) * 100.0 >= r.min_success * static_cast<double>(d.sent);
+    enough = enough && static_cast<double>(d.received) * 100.0 >=
+                           static_cast<double>(r.min_success) * static_cast<double>(d.sent);
     json.append(direction_json(d));
     for (const std::string& line : direction_lines(d)) text += line + "\n";
   }

@@ -38,7 +38,7 @@ Bytes make_probe(std::uint8_t run, std::uint16_t seq, std::size_t size) {
               static_cast<std::uint8_t>(seq & 0xFF),
               static_cast<std::uint8_t>(size)};
   for (std::size_t i = PROBE_HEAD; i + 2 < size; ++i)
-    probe.push_back(static_cast<std::uint8_t>((seq * 7 + i * 31) & 0xFF));
+    probe.push_back(static_cast<std::uint8_t>((std::size_t{seq} * 7 + i * 31) & 0xFF));
   const std::uint16_t crc = crc16_ccitt(probe);
   probe.push_back(static_cast<std::uint8_t>(crc >> 8));
   probe.push_back(static_cast<std::uint8_t>(crc & 0xFF));

@@ -19,7 +19,7 @@ class Profiles {
   // `json_keys` are extra "key": value pairs, as JSON text.
   QString write(const std::string& name, const std::string& json_keys = {},
                 const std::string& band = "400") {
-    const QString path = dir_.filePath(QString::fromStdString(name + ".json"));
+    QString path = dir_.filePath(QString::fromStdString(name + ".json"));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     const std::string text =

@@ -119,6 +119,7 @@ Latency link_latency(const std::string& e32ctl, const std::string& air_rate) {
   std::vector<std::string> args{e32ctl,   "emulate",   "--count", "2",      "--mode",
                                 "normal", "--profile", profile,   "--link", link};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
