@@ -1,5 +1,6 @@
 // The simulated air and modules in Mode 0 on a clock of the test's own: who takes a packet, the
-// faults a seed draws, the sub-packets and the fixed header, and the UART's pace.
+// faults a seed draws, the sub-packets and the fixed header, the UART's pace, and the lines that
+// move a bench's pins.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "emulator/air.hpp"
+#include "emulator/bench.hpp"
 #include "emulator/radio.hpp"
 #include "protocol/fields.hpp"
 
@@ -513,6 +515,49 @@ TEST_F(Room, TheLastByteReachesTheOtherHostAtTheMessageTimeOfTheAirModel) {
   const Time last = T0 + message_time(20, sender, receiver) - BYTE;
   EXPECT_EQ(heard(1, last - 1us).size(), 19U);
   EXPECT_EQ(heard(1, last), Bytes{19});
+}
+
+// ---- The bench's lines --------------------------------------------------------------------------
+
+class BenchLines : public ::testing::Test {
+ protected:
+  BenchLines()
+      : bench({{Module::factory(BAND_TABLE[0]), ""}, {Module::factory(BAND_TABLE[0]), ""}},
+              Mode::normal, {}, {}) {}
+
+  [[nodiscard]] std::string modes() {
+    std::string text;
+    for (std::size_t k = 0; k < bench.size(); ++k)
+      text += bench.module(k).mode() == Mode::normal ? "N" : "C";
+    return text;
+  }
+
+  Bench bench;
+};
+
+TEST_F(BenchLines, MoveThePinsOfOneModuleOrOfEvery) {
+  EXPECT_EQ(modes(), "NN");
+  EXPECT_EQ(bench.command("config 1").out, "module 1: config\n");
+  EXPECT_EQ(modes(), "NC");
+  EXPECT_EQ(bench.command("  config\t0 \r").out, "module 0: config\n");
+  EXPECT_EQ(modes(), "CC");
+  EXPECT_EQ(bench.command("normal").out, "module 0: normal\nmodule 1: normal\n");
+  EXPECT_EQ(modes(), "NN");
+  EXPECT_EQ(bench.command("counts").out, "air: sent 0, delivered 0, dropped 0, corrupted 0\n");
+  const Bench::Reply blank = bench.command(" ");
+  EXPECT_TRUE(blank.out.empty() && blank.err.empty());
+}
+
+TEST_F(BenchLines, ALineTheyDoNotTakeIsComplainedOfAndMovesNothing) {
+  for (const char* line : {"config 2", "config -1", "config +1", "config x", "normal 0 1", "conf",
+                           "Normal", "counts 1", "sleep"}) {
+    const Bench::Reply reply = bench.command(line);
+    EXPECT_TRUE(reply.out.empty()) << line;
+    EXPECT_FALSE(reply.err.empty()) << line;
+    EXPECT_EQ(reply.err.find('\n'), reply.err.size() - 1) << "one line: " << reply.err;
+    EXPECT_EQ(modes(), "NN") << line;
+  }
+  EXPECT_EQ(bench.command("config 2").err, "no module 2; the modules are 0 to 1\n");
 }
 
 }  // namespace
