@@ -38,6 +38,12 @@ struct Request {
   std::string link;
   std::optional<std::string> fault;
   std::optional<std::chrono::milliseconds> swap_every;
+  std::optional<long long> modules;   // --count: that many on one air, the links numbered
+  std::vector<std::string> profiles;  // module K starts from the K-th, the last serves the rest
+  bool normal_mode = false;           // --mode normal
+  double loss = 0;
+  double corrupt = 0;
+  long long seed = 1;
   // provision
   std::optional<long long> address_from;
   long long address_step = 1;
