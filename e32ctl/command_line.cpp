@@ -1,7 +1,9 @@
 #include "e32ctl/command_line.hpp"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "protocol/probe.hpp"
 #include "protocol/whole_number.hpp"
@@ -67,7 +69,8 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "modules do not see RTS/DTR: set their mode on the emulator. Exit 0 when every direction "
      "got at least --min-success percent (100) intact, 1 otherwise."},
     {Command::emulate, "emulate",
-     "emulate [--band 400|900] [--link PATH] [--fault MODE] [--swap-every MS]",
+     "emulate [--band 400|900] [--link PATH] [--fault MODE] [--swap-every MS] [--count N] "
+     "[--profile FILE]... [--mode config|normal] [--loss P] [--corrupt P] [--seed S]",
      "Run a virtual module on a pseudo-terminal until interrupted (SIGINT or SIGTERM). It starts "
      "from its band's factory defaults and, as a module does, skips bytes that start no command "
      "and drops a command cut short once the line is silent for five byte times (about 5 ms) or "
@@ -76,7 +79,12 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "that still runs is refused with status 2. --fault shapes its answers: silent, partial:N, "
      "trickle:MS, zeros, ignore-write. --swap-every MS puts a new module of the band's factory "
      "defaults on the line every MS milliseconds, after half a second in which nothing answers, "
-     "as a technician swaps units on an adapter."},
+     "as a technician swaps units on an adapter. --count N runs N modules on one simulated air, "
+     "linked at PATH0 to PATH{N-1}, module K from the K-th --profile (the last for the rest). In "
+     "Mode 0 (--mode normal) what a host writes goes over the air, in packets of up to 58 bytes, "
+     "to every other module in Mode 0 that hears it. --loss and --corrupt lose packets or flip a "
+     "bit, repeatably from --seed. Standard input moves the pins: 'normal [K]', 'config [K]' "
+     "(all without K); 'counts', and the stop, print the air's counts."},
 }};
 
 const char* const EXIT_TEXT =
@@ -167,6 +175,41 @@ void add_swap_every(QCommandLineParser& parser) {
                     QStringLiteral("MS")});
 }
 
+// Each of them a thread and a pseudo-terminal: a bench, not a network.
+constexpr long long MOST_MODULES = 16;
+
+// The options of emulate that no other command has: taken anywhere on the line. Its --mode is
+// write's option of another meaning, and stands in emulate's parser alone.
+void add_air(QCommandLineParser& parser) {
+  parser.addOption({QStringLiteral("profile"),
+                    QStringLiteral("Start a module from a profile; repeat it, one per module."),
+                    QStringLiteral("FILE")});
+  parser.addOption({QStringLiteral("loss"),
+                    QStringLiteral("The chance, 0 to 1, that the air loses a packet."),
+                    QStringLiteral("P")});
+  parser.addOption({QStringLiteral("corrupt"),
+                    QStringLiteral("The chance, 0 to 1, that a bit of a packet flips."),
+                    QStringLiteral("P")});
+  parser.addOption({QStringLiteral("seed"),
+                    QStringLiteral("The seed of the air's faults, 0-4294967295 (1)."),
+                    QStringLiteral("S")});
+}
+
+// A chance: a decimal from 0 to 1, digits and at most one point; the text of a usage error when
+// it is not. No sign, exponent or blank, which from_chars alone would take.
+std::variant<double, std::string> chance_option(const std::string& name, const std::string& text) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool plain =
+      std::any_of(text.begin(), text.end(), digit) &&
+      std::all_of(text.begin(), text.end(), [&](char c) { return digit(c) || c == '.'; }) &&
+      std::count(text.begin(), text.end(), '.') <= 1;
+  double value = 2;
+  const char* end = text.data() + text.size();
+  if (!plain || std::from_chars(text.data(), end, value).ptr != end || value > 1)
+    return "--" + name + " takes a chance from 0 to 1, as 0.05, not '" + text + "'.";
+  return value;
+}
+
 // A whole number option within [low, high]; the text of a usage error when it is not.
 std::variant<long long, std::string> bounded(const std::string& name, const std::string& text,
                                              long long low, long long high) {
@@ -214,6 +257,14 @@ void add_command_options(QCommandLineParser& parser, Command command) {
                         QStringLiteral("silent, partial:N, trickle:MS, zeros or ignore-write."),
                         QStringLiteral("MODE")});
       add_swap_every(parser);
+      parser.addOption({QStringLiteral("count"),
+                        QStringLiteral("Run N modules, 1-16, on one air; links PATH0, PATH1..."),
+                        QStringLiteral("N")});
+      add_air(parser);
+      parser.addOption(
+          {QStringLiteral("mode"),
+           QStringLiteral("The pins: config (Mode 3, the default) or normal (Mode 0)."),
+           QStringLiteral("config|normal")});
       break;
     case Command::check:
       add_band(parser);
@@ -270,7 +321,8 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   all.addOption({QStringLiteral("fault"), QString(), QStringLiteral("MODE")});
   add_provision(all);
   add_swap_every(all);
-  for (const char* name : {"size", "interval", "min-success", "to", "profile"})
+  add_air(all);
+  for (const char* name : {"size", "interval", "min-success", "to"})
     all.addOption({QLatin1String(name), QString(), QStringLiteral("VALUE")});
   all.addOption({QStringLiteral("one-way"), QString()});
   if (!all.parse(arguments)) return usage(all.errorText().toStdString() + " See 'e32ctl --help'.");
@@ -350,6 +402,23 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
     else
       return usage("--wait-aux must be cts or dsr, not '" + *aux + "'.");
   }
+  const bool emulating = info->command == Command::emulate;
+  if (emulating) {
+    for (const QString& profile : parser.values(QStringLiteral("profile")))
+      request.profiles.push_back(profile.toStdString());
+    const auto mode = text("mode");
+    if (mode && *mode != "config" && *mode != "normal")
+      return usage("--mode must be config or normal, not '" + *mode + "'." + see);
+    request.normal_mode = mode == "normal";
+  }
+  for (auto [name, chance] :
+       {std::pair{"loss", &request.loss}, std::pair{"corrupt", &request.corrupt}}) {
+    const auto given = text(name);
+    if (!given) continue;
+    auto value = chance_option(name, *given);
+    if (const auto* error = std::get_if<std::string>(&value)) return usage(*error + see);
+    *chance = std::get<double>(value);
+  }
   if (auto link = text("link")) request.link = *link;
   request.fault = text("fault");
   request.report = text("report");
@@ -377,7 +446,9 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   for (auto finished :
        {number("address-from", 0, 0xFFFF, [&](long long n) { request.address_from = n; }),
         number("address-step", 1, 0xFFFF, [&](long long n) { request.address_step = n; }),
-        number("count", 1, 0xFFFF + 1, [&](long long n) { request.count = n; }),
+        number("count", 1, emulating ? MOST_MODULES : 0xFFFF + 1,
+               [&](long long n) { (emulating ? request.modules : request.count) = n; }),
+        number("seed", 0, 0xFFFFFFFF, [&](long long n) { request.seed = n; }),
         number("swap-every", 100, 3600000,
                [&](long long n) { request.swap_every = std::chrono::milliseconds(n); }),
         number("size", static_cast<long long>(PROBE_MIN), static_cast<long long>(PROBE_MAX),

@@ -49,13 +49,18 @@ struct Request {
   std::string link;
   std::optional<std::string> fault;
   std::optional<std::chrono::milliseconds> swap_every;
+  std::optional<long long> modules;   // --count: that many on one air, the links numbered
+  // emulate: module K starts from the K-th, the last serves the rest; check: the files named
+  std::vector<std::string> profiles;
+  bool normal_mode = false;           // --mode normal
+  double loss = 0;
+  double corrupt = 0;
+  long long seed = 1;
   // provision
   std::optional<long long> address_from;
   long long address_step = 1;
   std::optional<long long> count;
   std::optional<std::string> report;
-  // check: the profile files named
-  std::vector<std::string> profiles;
   // link-test
   std::vector<std::string> port_profiles;  // one for each port, in their order
   std::vector<std::string> to;             // ADDR:CHAN, one for each sending port

@@ -1,10 +1,61 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+
 #include "e32ctl/commands.hpp"
 #include "e32ctl/output.hpp"
 #include "e32ctl/stop.hpp"
-#include "emulator/virtual_module.hpp"
+#include "emulator/bench.hpp"
 #include "link/log_line.hpp"
+#include "profiles/profile_json.hpp"
 
 namespace e32::cli {
+namespace {
+
+// A module as a profile file has it, as a unit of that band comes from the factory.
+std::variant<emulator::Module, std::vector<std::string>> module_of(const std::string& path,
+                                                                   const BandEntry& band,
+                                                                   const emulator::Fault& fault) {
+  auto station = station_of_profile_file(path, band);
+  if (auto* errors = std::get_if<std::vector<std::string>>(&station)) return std::move(*errors);
+  const Station& s = std::get<Station>(station);
+  return emulator::Module(s.record, emulator::version_of(*s.band), fault);
+}
+
+// Every module the request asks for, or every error of its input.
+std::variant<std::vector<emulator::Bench::Unit>, std::vector<std::string>> units_of(
+    const Request& r, const BandEntry& band, const emulator::Fault& fault) {
+  std::vector<emulator::Module> starts;
+  std::vector<std::string> errors;
+  for (const std::string& path : r.profiles) {
+    auto module = module_of(path, band, fault);
+    if (auto* e = std::get_if<std::vector<std::string>>(&module))
+      errors.insert(errors.end(), e->begin(), e->end());
+    else
+      starts.push_back(std::get<emulator::Module>(module));
+  }
+  if (!errors.empty()) return errors;
+  if (starts.empty()) starts.push_back(emulator::Module::factory(band, fault));
+  std::vector<emulator::Bench::Unit> units;
+  const auto count = static_cast<std::size_t>(r.modules.value_or(1));
+  for (std::size_t k = 0; k < count; ++k) {
+    // Numbered only when asked for a number of them: one module keeps its link as given.
+    const std::string link = r.link.empty() || !r.modules ? r.link : r.link + std::to_string(k);
+    units.push_back({starts[std::min(k, starts.size() - 1)], link});
+  }
+  return units;
+}
+
+std::string announced(const emulator::Bench::Unit& unit, emulator::Bench& bench, std::size_t k,
+                      bool numbered) {
+  std::string line = "Virtual module on " + bench.module(k).device();
+  if (numbered)
+    line += " (module " + std::to_string(k) + (unit.link.empty() ? "" : ", " + unit.link) + ")";
+  return line + "\n";
+}
+
+}  // namespace
 
 int emulate_command(const Request& r) {
   const auto band = band_option(r.band);
@@ -15,18 +66,36 @@ int emulate_command(const Request& r) {
     if (const auto* e = std::get_if<std::string>(&parsed)) return refuse({"--fault: " + *e});
     fault = std::get<emulator::Fault>(parsed);
   }
-  // A closed terminal stops it cleanly too, and removes its link.
+  auto planned = units_of(r, *std::get<const BandEntry*>(band), fault);
+  if (const auto* errors = std::get_if<std::vector<std::string>>(&planned)) return refuse(*errors);
+  const auto& units = std::get<std::vector<emulator::Bench::Unit>>(planned);
+  // A closed terminal stops it cleanly too, and removes its links.
   install_stop_handlers();
+  // Run in the background of a shell, it must not be stopped for reading the terminal.
+  std::signal(SIGTTIN, SIG_IGN);
+  const auto trace = [&](const std::string& line) {
+    if (r.trace) print_err(link::log_line(line) + "\n");
+  };
   try {
-    emulator::VirtualModule module(
-        emulator::Module::factory(*std::get<const BandEntry*>(band), fault), r.link);
-    if (r.swap_every)
-      module.swap_every(*r.swap_every,
-                        emulator::Module::factory(*std::get<const BandEntry*>(band), fault));
-    print_out("Virtual module on " + module.device() + "\n");
-    module.serve(stop_flag(), [&](const std::string& line) {
-      if (r.trace) print_err(link::log_line(line) + "\n");
+    emulator::Bench bench(units, r.normal_mode ? emulator::Mode::normal : emulator::Mode::config,
+                          {r.loss, r.corrupt, static_cast<std::uint64_t>(r.seed)}, trace);
+    std::string lines;
+    for (std::size_t k = 0; k < bench.size(); ++k) {
+      // A new unit off the shelf holds its band's factory defaults, whatever the first held.
+      if (r.swap_every)
+        bench.module(k).swap_every(*r.swap_every,
+                                   emulator::Module::factory(units[k].module.band(), fault));
+      lines += announced(units[k], bench, k, r.modules.has_value());
+    }
+    print_out(lines);
+    bench.start([&](std::size_t k, const std::string& line) {
+      trace(r.modules ? "module " + std::to_string(k) + ": " + line : line);
     });
+    bench.follow_input(
+        STDIN_FILENO, stop_flag(), [](const std::string& text) { print_out(text); },
+        [](const std::string& text) { print_err("e32ctl: " + text); });
+    bench.stop();
+    print_out(emulator::counts_line(bench.counts()) + "\n");
   } catch (const emulator::LinkRefused& e) {
     // Nothing was taken over: the user chooses another link or stops the other module.
     print_err(std::string("e32ctl: ") + e.what() + "\n");

@@ -101,6 +101,11 @@ Module Module::factory(const BandEntry& band, Fault fault) {
   return {frame, version_of(band), fault};
 }
 
+const BandEntry& Module::band() const {
+  const BandEntry* band = band_of_freq_code(version_[1]);
+  return band != nullptr ? *band : BAND_TABLE.front();
+}
+
 std::chrono::microseconds Module::byte_interval(std::chrono::microseconds paced) const {
   if (fault_.kind == Fault::Kind::trickle)
     return std::max<std::chrono::microseconds>(paced, fault_.trickle);

@@ -60,6 +60,8 @@ class Module {
   [[nodiscard]] const ParamFrame& record() const { return record_; }
   [[nodiscard]] const ParamFrame& saved() const { return saved_; }
   [[nodiscard]] const Fault& fault() const { return fault_; }
+  // The band its version record names.
+  [[nodiscard]] const BandEntry& band() const;
   // The time from one byte of an answer to the next.
   [[nodiscard]] std::chrono::microseconds byte_interval(std::chrono::microseconds paced) const;
 

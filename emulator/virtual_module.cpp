@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace e32::emulator {
@@ -113,6 +115,10 @@ VirtualModule::VirtualModule(Module module, std::string link)
   device_ = name.data();
   ::fcntl(master, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  // A host that reads nothing must not hold the module up: what does not fit is lost.
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  wake_ = Fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+  if (wake_.get() < 0) throw system_error("cannot make an event descriptor");
   // Watched from now on, so that our own slave descriptor is not counted among the clients.
   watch_ = Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
   if (watch_.get() < 0 || ::inotify_add_watch(watch_.get(), device_.c_str(),
@@ -154,9 +160,48 @@ void VirtualModule::make_link() {
   throw std::runtime_error("cannot make the link " + link_ + ": its name keeps being taken");
 }
 
+VirtualModule::VirtualModule(Module module, std::string link, Air& air, Mode mode)
+    : VirtualModule(module, std::move(link)) {
+  mode_ = mode;
+  downlink_.open(mode == Mode::normal);
+  member_ = air.join(station(), mode == Mode::normal,
+                     [this](ByteView payload, Time at, const Station& self) {
+                       downlink_.deliver(payload, at, uart_byte_time(self.record));
+                       wake();
+                     });
+  air_ = &air;  // only once joined: the destructor leaves what it joined
+}
+
 VirtualModule::~VirtualModule() {
+  if (air_ != nullptr) air_->leave(member_);
   // Left alone when another module has taken the name since.
   if (!link_.empty() && link_target(link_) == device_) ::unlink(link_.c_str());
+}
+
+Station VirtualModule::station() const { return {&module_.band(), module_.record()}; }
+
+void VirtualModule::wake() const {
+  const std::uint64_t one = 1;
+  (void)::write(wake_.get(), &one, sizeof one);
+}
+
+void VirtualModule::set_mode(Mode mode) {
+  const std::lock_guard lock(pins_);
+  if (mode == mode_) return;  // jumpers left where they are
+  const bool normal = mode == Mode::normal;
+  // Closing, the air stops before the line is emptied; opening, the line is open before the air
+  // brings anything.
+  if (!normal && air_ != nullptr) air_->set_listening(member_, false);
+  downlink_.open(normal);
+  if (normal && air_ != nullptr) air_->set_listening(member_, true);
+  mode_ = mode;
+  ++moves_;
+  wake();
+}
+
+void VirtualModule::drop_received() {
+  const std::lock_guard lock(pins_);
+  downlink_.open(mode_ == Mode::normal);
 }
 
 void VirtualModule::swap_every(std::chrono::milliseconds every, Module fresh) {
@@ -224,6 +269,31 @@ bool VirtualModule::follow_clients() {
   return opened;
 }
 
+void VirtualModule::forget_line() {
+  drop_received();
+  ::tcflush(slave_.get(), TCIFLUSH);
+}
+
+Clock::time_point VirtualModule::run_radio(const LogFn& log) {
+  // Looked at before anything is written, so that a host that has just opened the port gets
+  // nothing that came before.
+  if (follow_clients()) forget_line();
+  const auto now = Clock::now();
+  const auto send = [this](const Transmission& sent, ByteView payload, Time at) {
+    if (air_ != nullptr) air_->send(member_, sent, payload, at);
+  };
+  const auto next = transmitter_.advance(now, station(), send, log);
+  const Bytes due = downlink_.take_due(now);
+  // With no host on the line the bytes go past nobody, as on a module's TX pin.
+  if (!due.empty() && clients_ > 0) {
+    const ssize_t n = ::write(master_.get(), due.data(), due.size());
+    const auto written = static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+    if (written < due.size())
+      log("lost " + hex_text(ByteView(due).subspan(written)) + " (the host reads nothing)");
+  }
+  return std::min(next, downlink_.next_due());
+}
+
 void VirtualModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
   Bytes pending;
   std::array<std::uint8_t, 256> buffer{};
@@ -236,35 +306,70 @@ void VirtualModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
   };
   auto next_swap = swap_ ? Clock::now() + swap_->every : Clock::time_point::max();
   auto absent_until = Clock::time_point::min();
+  // The pins as this thread last looked: a move between two looks is seen at the next.
+  unsigned moves = moves_;
+  Mode mode = mode_;
+  const auto follow_pins = [&] {
+    if (moves_ == moves) return;
+    moves = moves_;
+    mode = mode_;
+    transmitter_.reset();
+    drop("the pins moved");
+    log(mode == Mode::normal ? "pins: Mode 0 (normal)" : "pins: Mode 3 (config)");
+  };
   while (!stop) {
-    std::chrono::milliseconds wait = POLL_INTERVAL;
-    if (!pending.empty()) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(stale_at - Clock::now());
-      wait = std::clamp(left, std::chrono::milliseconds(0), wait);
-    }
+    follow_pins();
+    auto due = mode == Mode::normal ? run_radio(log) : Clock::time_point::max();
+    if (!pending.empty()) due = std::min(due, stale_at);
+    const auto wait =
+        std::clamp<Clock::duration>(due - Clock::now(), Clock::duration::zero(), POLL_INTERVAL);
     if (swap_ && Clock::now() >= next_swap) {
       module_ = swap_->fresh;
       absent_until = Clock::now() + SWAP_GAP;
       next_swap += swap_->every;
       drop("the module was taken off");
+      transmitter_.reset();
+      drop_received();
+      if (air_ != nullptr) air_->set_station(member_, station());
       log("swapped: a new module, after " + std::to_string(SWAP_GAP.count()) + " ms without one");
     }
-    std::array<pollfd, 2> fds{{{watch_.get(), POLLIN, 0}, {master_.get(), POLLIN, 0}}};
-    if (::poll(fds.data(), fds.size(), static_cast<int>(wait.count())) < 0) continue;
-    // A new client starts afresh: what an earlier one left half sent is not its command.
-    if ((fds[0].revents & POLLIN) != 0 && follow_clients()) drop("a new client opened the port");
+    std::array<pollfd, 3> fds{
+        {{watch_.get(), POLLIN, 0}, {master_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}}};
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+    const timespec slice{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    if (::ppoll(fds.data(), fds.size(), &slice, nullptr) < 0) continue;
+    if ((fds[2].revents & POLLIN) != 0) {
+      std::uint64_t count = 0;
+      (void)::read(wake_.get(), &count, sizeof count);
+    }
+    // Bytes that came after the pins moved belong to the new mode.
+    follow_pins();
+    // A new client starts afresh: what an earlier one left half sent is not its command, and
+    // what the air brought before it listened went past it.
+    if ((fds[0].revents & POLLIN) != 0 && follow_clients()) {
+      drop("a new client opened the port");
+      if (mode == Mode::normal) forget_line();
+    }
     if ((fds[1].revents & POLLIN) == 0) {
       if (Clock::now() >= stale_at) drop("cut short, then silence on the line");
       continue;
     }
     const ssize_t n = ::read(master_.get(), buffer.data(), buffer.size());
     if (n <= 0) continue;
+    const ByteView got(buffer.data(), static_cast<std::size_t>(n));
     if (Clock::now() < absent_until) {
-      log("lost " + hex_text(ByteView(buffer.data(), static_cast<std::size_t>(n))) +
-          " (no module on the line)");
+      log("lost " + hex_text(got) + " (no module on the line)");
       continue;
     }
-    pending.insert(pending.end(), buffer.begin(), buffer.begin() + n);
+    if (mode == Mode::normal) {
+      log("RX " + hex_text(got));
+      // Advanced first, so that a packet due before these bytes came goes without them.
+      (void)run_radio(log);
+      if (const std::size_t lost = transmitter_.take(got, Clock::now(), station()))
+        log("lost " + std::to_string(lost) + " bytes (the module's buffer is full)");
+      continue;
+    }
+    pending.insert(pending.end(), got.begin(), got.end());
     Bytes skipped;
     const auto note_skipped = [&] {
       if (!skipped.empty()) log("skipped " + hex_text(skipped) + " (starts no command)");
@@ -274,6 +379,8 @@ void VirtualModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
       note_skipped();
       log("RX " + hex_text(*frame));
       const auto answer = module_.answer(*frame);
+      // A write changes what the air sees of it.
+      if (air_ != nullptr) air_->set_station(member_, station());
       if (!answer || answer->empty()) continue;
       log("TX " + hex_text(*answer));
       // The command itself took its time on the wire before the module could answer.

@@ -5,12 +5,15 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "emulator/air.hpp"
 #include "emulator/module.hpp"
+#include "emulator/radio.hpp"
 
 namespace e32::emulator {
 
@@ -60,7 +63,9 @@ class VirtualModule {
   // still runs there; else throws LinkRefused. Throws std::runtime_error with the system's reason
   // for any other failure.
   VirtualModule(Module module, std::string link);
-  ~VirtualModule();  // removes the link while it still leads here
+  // The same, on `air` with its pins set for `mode`.
+  VirtualModule(Module module, std::string link, Air& air, Mode mode);
+  ~VirtualModule();  // leaves the air, and removes the link while it still leads here
   VirtualModule(const VirtualModule&) = delete;
   VirtualModule& operator=(const VirtualModule&) = delete;
 
@@ -70,12 +75,27 @@ class VirtualModule {
   // without any, as units are swapped on an adapter.
   void swap_every(std::chrono::milliseconds every, Module fresh);
 
+  // Moves its pins, from any thread: nothing half received or waiting on it is kept, and
+  // nothing more reaches it from the air in Mode 3.
+  void set_mode(Mode mode);
+  [[nodiscard]] Mode mode() const { return mode_; }
+
   using LogFn = std::function<void(const std::string&)>;
-  // Answers commands until `stop` is set, noting each frame and answer through `log`.
+  // Answers commands (Mode 3), or sends and receives over the air (Mode 0), until `stop` is
+  // set, noting each frame and answer through `log`.
   void serve(const std::atomic<bool>& stop, const LogFn& log);
 
  private:
   void make_link();
+  [[nodiscard]] Station station() const;
+  // Ends the serving thread's wait: the air brought something, or the pins moved.
+  void wake() const;
+  // What the air brought and the host has not had yet is gone, as with a unit swapped.
+  void drop_received();
+  // A new host hears nothing of what came before it opened the port.
+  void forget_line();
+  // Puts due packets on the air and due bytes out to the host; when it has to next.
+  std::chrono::steady_clock::time_point run_radio(const LogFn& log);
   // Stops early once `stop` is set; true when a client opened the port meanwhile.
   bool send(const Bytes& bytes, std::chrono::microseconds after, const std::atomic<bool>& stop);
   bool pause_until(std::chrono::steady_clock::time_point due, const std::atomic<bool>& stop);
@@ -95,6 +115,14 @@ class VirtualModule {
   int clients_ = 0;
   std::string device_;
   std::string link_;
+  Fd wake_;
+  Air* air_ = nullptr;
+  std::size_t member_ = 0;
+  std::mutex pins_;  // one move of the pins at a time
+  std::atomic<Mode> mode_{Mode::config};
+  std::atomic<unsigned> moves_{0};  // each set_mode counts, so that serve sees every move
+  Transmitter transmitter_;         // the serving thread's alone
+  Downlink downlink_;
 };
 
 }  // namespace e32::emulator

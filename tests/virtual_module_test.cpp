@@ -17,12 +17,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -275,6 +277,18 @@ class Emulator {
     device = line.substr(ANNOUNCED.size(), line.size() - ANNOUNCED.size() - 1);
     return true;
   }
+  // Starts `count` modules on one air and waits for the line of each; false when one is missing.
+  bool start_many(const QString& link, int count, QStringList options = {}) {
+    options << QStringLiteral("emulate") << QStringLiteral("--link") << link
+            << QStringLiteral("--count") << QString::number(count);
+    process.start(QStringLiteral(E32CTL), options);
+    for (int k = 0; k < count; ++k) {
+      const std::string tail =
+          " (module " + std::to_string(k) + ", " + link.toStdString() + std::to_string(k) + ")\n";
+      if (!await_out(tail)) return false;
+    }
+    return out.starts_with(ANNOUNCED);
+  }
   ~Emulator() {
     if (process.state() == QProcess::NotRunning) return;
     process.kill();
@@ -282,8 +296,44 @@ class Emulator {
   }
   [[nodiscard]] pid_t pid() const { return static_cast<pid_t>(process.processId()); }
 
+  // Whether `text` comes on standard output, after what was awaited before, within `ms`.
+  bool await_out(const std::string& text, int ms = 5000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    process.setReadChannel(QProcess::StandardOutput);
+    for (;;) {
+      const auto at = out.find(text, awaited);
+      if (at != std::string::npos) {
+        awaited = at + text.size();
+        return true;
+      }
+      if (std::chrono::steady_clock::now() >= until) return false;
+      if (process.bytesAvailable() == 0) process.waitForReadyRead(50);
+      out += process.readAll().toStdString();
+    }
+  }
+  // The air's counts line, as the line 'counts' asks for it; empty when none came.
+  std::string counts() {
+    process.write("counts\n");
+    if (!await_out("air: ")) return {};
+    const std::size_t from = awaited - 5;
+    if (!await_out("\n")) return {};
+    return out.substr(from, awaited - 1 - from);
+  }
+  // The counts once `sent` packets have gone, asked until then; the last asked for.
+  std::string counts_once_sent(long long sent) {
+    const std::string wanted = "air: sent " + std::to_string(sent) + ",";
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    std::string line;
+    do {
+      line = counts();
+    } while (!line.starts_with(wanted) && std::chrono::steady_clock::now() < until);
+    return line;
+  }
+
   QProcess process;
   std::string device;
+  std::string out;  // standard output as far as it was awaited
+  std::size_t awaited = 0;
 };
 
 // A program with the port open that speaks raw bytes.
@@ -306,10 +356,10 @@ class RawClient {
   bool send(ByteView bytes) const {
     return ::write(fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   }
-  // Up to `count` bytes, as many as came within two seconds.
-  [[nodiscard]] Bytes receive(std::size_t count) const {
+  // Up to `count` bytes, as many as came within `within`.
+  [[nodiscard]] Bytes receive(std::size_t count, std::chrono::milliseconds within = 2s) const {
     Bytes got;
-    const auto until = std::chrono::steady_clock::now() + 2s;
+    const auto until = std::chrono::steady_clock::now() + within;
     while (got.size() < count) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           until - std::chrono::steady_clock::now());
@@ -442,6 +492,202 @@ TEST(VirtualModuleLink, TheLinkOfAModuleThatRunsIsRefusedAndALeftOverOneTakenOve
   EXPECT_TRUE(over.start(link));
   EXPECT_EQ(std::filesystem::read_symlink(path), over.device);
 }
+
+// ---- Several modules on one air --------------------------------------------------------------
+
+Bytes text_bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string link_of(const QString& link, int k) { return link.toStdString() + std::to_string(k); }
+
+TEST(VirtualAir, AHostsBytesReachTheOthersInMode0AndAModuleMovedToMode3AnswersInstead) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("m");
+  Emulator emu;
+  ASSERT_TRUE(emu.start_many(link, 3, {"--mode", "normal"})) << emu.out;
+  const RawClient a(link_of(link, 0));
+  const RawClient b(link_of(link, 1));
+  const RawClient c(link_of(link, 2));
+  ASSERT_TRUE(a.is_open() && b.is_open() && c.is_open());
+
+  ASSERT_TRUE(a.send(text_bytes("hello")));
+  EXPECT_EQ(b.receive(5), text_bytes("hello"));
+  EXPECT_EQ(c.receive(5), text_bytes("hello"));
+  EXPECT_EQ(emu.counts(), "air: sent 1, delivered 2, dropped 0, corrupted 0");
+
+  emu.process.write("config 1\n");
+  ASSERT_TRUE(emu.await_out("module 1: config\n"));
+  ASSERT_TRUE(a.send(text_bytes("again")));
+  EXPECT_EQ(c.receive(5), text_bytes("again"));
+  EXPECT_EQ(emu.counts(), "air: sent 2, delivered 3, dropped 0, corrupted 0");
+  EXPECT_TRUE(b.receive(1, 50ms).empty()) << "a module in Mode 3 got the air's bytes";
+  ASSERT_TRUE(b.send(CMD_READ_PARAMS));
+  EXPECT_EQ(hex_text(b.receive(6)), FACTORY_400);
+
+  emu.process.write("sleep 1\n");
+  const std::string complaint = "e32ctl: unknown line 'sleep 1'";
+  EXPECT_NE(wait_for_text(emu.process, QProcess::StandardError, complaint, 5000).find(complaint),
+            std::string::npos);
+  emu.process.write("normal 1\n");
+  ASSERT_TRUE(emu.await_out("module 1: normal\n"));
+  // The end of its input is no stop.
+  emu.process.closeWriteChannel();
+  ASSERT_TRUE(a.send(text_bytes("x")));
+  EXPECT_EQ(b.receive(1), text_bytes("x"));
+  EXPECT_EQ(c.receive(1), text_bytes("x"));
+
+  ::kill(emu.pid(), SIGTERM);
+  ASSERT_TRUE(emu.process.waitForFinished(5000));
+  EXPECT_EQ(emu.process.exitCode(), 0);
+  emu.out += emu.process.readAllStandardOutput().toStdString();
+  EXPECT_TRUE(emu.out.ends_with("\nair: sent 3, delivered 5, dropped 0, corrupted 0\n")) << emu.out;
+  for (int k = 0; k < 3; ++k)
+    EXPECT_FALSE(std::filesystem::is_symlink(link_of(link, k))) << "link " << k << " is left";
+}
+
+TEST(VirtualAir, EachModuleStartsFromItsProfileWithItsBandAndTheLastProfileServesTheRest) {
+  QTemporaryDir dir;
+  const QString fixed = dir.filePath("fixed.json");
+  const QString five = dir.filePath("five.json");
+  std::ofstream(fixed.toStdString())
+      << R"({"band": "900", "transmit_mode": "fixed-point", "channel": 10})";
+  std::ofstream(five.toStdString()) << R"({"band": "900", "address": 5, "channel": 10})";
+  const QString link = dir.filePath("m");
+  Emulator emu;
+  ASSERT_TRUE(emu.start_many(link, 3, {"--mode", "normal", "--profile", fixed, "--profile", five}))
+      << emu.out;
+  const RawClient a(link_of(link, 0));
+  const RawClient b(link_of(link, 1));
+  const RawClient c(link_of(link, 2));
+
+  // To address 5 on channel 10, as the first three bytes say.
+  ASSERT_TRUE(a.send(Bytes{0x00, 0x05, 0x0A, 'h', 'i'}));
+  EXPECT_EQ(b.receive(2), text_bytes("hi"));
+  EXPECT_EQ(c.receive(2), text_bytes("hi"));
+
+  emu.process.write("config\n");
+  ASSERT_TRUE(emu.await_out("module 2: config\n"));
+  const std::vector<std::pair<const RawClient*, std::string>> records{
+      {&a, "C0 00 00 1A 0A C4"}, {&b, "C0 00 05 1A 0A 44"}, {&c, "C0 00 05 1A 0A 44"}};
+  for (const auto& [client, record] : records) {
+    ASSERT_TRUE(client->send(CMD_READ_PARAMS));
+    EXPECT_EQ(hex_text(client->receive(6)), record);
+    ASSERT_TRUE(client->send(CMD_READ_VERSION));
+    EXPECT_EQ(hex_text(client->receive(4)), "C3 45 27 30") << "not of the profile's band";
+  }
+}
+
+TEST(VirtualAir, AWriteInMode3ChangesWhatTheAirSeesOfTheModule) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("m");
+  Emulator emu;
+  ASSERT_TRUE(emu.start_many(link, 2)) << emu.out;
+  const RawClient b(link_of(link, 1));
+  // Channel 0x17 for module 1 alone: the pair no longer hears each other.
+  ASSERT_TRUE(b.send(Bytes{0xC0, 0x00, 0x00, 0x1A, 0x17, 0x40}));
+  ASSERT_TRUE(b.send(CMD_READ_PARAMS));
+  ASSERT_EQ(hex_text(b.receive(6)), "C0 00 00 1A 17 40");
+  emu.process.write("normal\n");
+  ASSERT_TRUE(emu.await_out("module 1: normal\n"));
+  const RawClient a(link_of(link, 0));
+  ASSERT_TRUE(a.send(text_bytes("lost")));
+  EXPECT_EQ(emu.counts_once_sent(1), "air: sent 1, delivered 0, dropped 0, corrupted 0");
+  EXPECT_TRUE(b.receive(1, 50ms).empty());
+}
+
+TEST(VirtualAir, AHostThatOpensItsPortLateGetsNothingThatCameBefore) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("m");
+  Emulator emu;
+  ASSERT_TRUE(emu.start_many(link, 2, {"--mode", "normal"})) << emu.out;
+  const RawClient a(link_of(link, 0));
+  ASSERT_TRUE(a.send(text_bytes("early")));
+  ASSERT_EQ(emu.counts_once_sent(1), "air: sent 1, delivered 1, dropped 0, corrupted 0");
+  const RawClient b(link_of(link, 1));
+  ASSERT_TRUE(a.send(text_bytes("late")));
+  EXPECT_EQ(b.receive(4), text_bytes("late"));
+}
+
+TEST(VirtualAir, TheAirsFaultsAreAsAskedAndASeedRepeatsThem) {
+  QTemporaryDir dir;
+  const QString fast = dir.filePath("fast.json");
+  // Eight packets in a quarter of a second.
+  std::ofstream(fast.toStdString()) << R"({"uart_baud": 115200, "air_rate": "19.2k"})";
+  const Bytes eight_packets = [] {
+    Bytes bytes;
+    for (int i = 0; i < 8 * 58; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 7));
+    return bytes;
+  }();
+  // What module 1 heard of module 0's eight packets, with the air's counts.
+  const auto run = [&](const QStringList& faults) {
+    const QString link = dir.filePath("m");
+    Emulator emu;
+    EXPECT_TRUE(
+        emu.start_many(link, 2, QStringList{"--mode", "normal", "--profile", fast} + faults));
+    const RawClient a(link_of(link, 0));
+    const RawClient b(link_of(link, 1));
+    EXPECT_TRUE(a.send(eight_packets));
+    const std::string counts = emu.counts_once_sent(8);
+    return std::pair{counts, b.receive(eight_packets.size(), 200ms)};
+  };
+  const auto lost = run({"--loss", "1"});
+  EXPECT_EQ(lost.first, "air: sent 8, delivered 0, dropped 8, corrupted 0");
+  EXPECT_TRUE(lost.second.empty());
+
+  const auto flipped = run({"--corrupt", "1"});
+  EXPECT_EQ(flipped.first, "air: sent 8, delivered 8, dropped 0, corrupted 8");
+  ASSERT_EQ(flipped.second.size(), eight_packets.size());
+  for (std::size_t p = 0; p < 8; ++p) {
+    int bits = 0;
+    for (std::size_t i = p * 58; i < (p + 1) * 58; ++i)
+      bits += std::popcount(static_cast<std::uint8_t>(flipped.second[i] ^ eight_packets[i]));
+    EXPECT_EQ(bits, 1) << "packet " << p;
+  }
+
+  const QStringList both{"--loss", "0.4", "--corrupt", "0.4", "--seed"};
+  const auto first = run(both + QStringList{"3"});
+  EXPECT_EQ(run(both + QStringList{"3"}), first);
+  EXPECT_NE(run(both + QStringList{"4"}), first) << "--seed does not reach the air";
+}
+
+struct RefusedAir {
+  const char* name;
+  QStringList args;  // {dir} stands for a folder of the test's own
+};
+
+void PrintTo(const RefusedAir& c, std::ostream* os) { *os << c.name; }
+
+class VirtualAirRefused : public ::testing::TestWithParam<RefusedAir> {};
+
+TEST_P(VirtualAirRefused, BeforeAnyModuleIsMade) {
+  QTemporaryDir dir;
+  std::ofstream(dir.filePath("good.json").toStdString()) << R"({"channel": 10})";
+  std::ofstream(dir.filePath("far.json").toStdString()) << R"({"channel": 200})";
+  QStringList args{"emulate", "--link", dir.filePath("m")};
+  for (QString arg : GetParam().args) args << arg.replace("{dir}", dir.path());
+  const Outcome r = e32ctl(args, 10000);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_TRUE(r.err.starts_with("e32ctl: ")) << r.err;
+  EXPECT_EQ(r.out, "") << "a module was made";
+  for (const char* made : {"m", "m0", "m1"})
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.filePath(made).toStdString())) << made;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VirtualAirRefused,
+    ::testing::Values(
+        RefusedAir{"NoModules", {"--count", "0"}}, RefusedAir{"TooMany", {"--count", "17"}},
+        RefusedAir{"ALossAboveOne", {"--loss", "1.5"}},
+        RefusedAir{"ANegativeLoss", {"--loss", "-0.1"}},
+        RefusedAir{"AnExponent", {"--loss", "1e-1"}},
+        RefusedAir{"ACorruptionWithATail", {"--corrupt", "0.5x"}},
+        RefusedAir{"ACorruptionOfTwoPoints", {"--corrupt", "0.1.2"}},
+        RefusedAir{"ANegativeSeed", {"--seed", "-1"}},
+        RefusedAir{"AnUnknownMode", {"--mode", "sleep"}},
+        RefusedAir{"AMissingProfile", {"--count", "2", "--profile", "{dir}/none.json"}},
+        RefusedAir{
+            "ALaterProfileOutOfItsBand",
+            {"--count", "2", "--profile", "{dir}/good.json", "--profile", "{dir}/far.json"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e32::emulator
