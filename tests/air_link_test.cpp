@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <map>
+#include <regex>
 
 #include "tests/support/e32ctl_process.hpp"
 #include "tests/support/pty_module.hpp"
@@ -242,6 +244,170 @@ TEST(LinkTestAutoDrive, ModulesThatCannotTalkAreReadAndRefusedBeforeAProbeIsSent
   EXPECT_NE(r.err.find("cannot hear each other"), std::string::npos) << r.err;
   EXPECT_EQ(settled(a), "C1 C1 C1 C3 C3 C3");
   EXPECT_EQ(settled(b), "C1 C1 C1 C3 C3 C3");
+}
+
+// ---- Over the simulated air -------------------------------------------------------------------
+
+struct AirCounts {
+  long long sent = -1, delivered = -1, dropped = -1, corrupted = -1;
+};
+
+AirCounts parse_counts(const std::string& line) {
+  AirCounts c;
+  if (std::sscanf(line.c_str(), "air: sent %lld, delivered %lld, dropped %lld, corrupted %lld",
+                  &c.sent, &c.delivered, &c.dropped, &c.corrupted) != 4)
+    ADD_FAILURE() << "no counts in '" << line << "'";
+  return c;
+}
+
+// Two virtual modules on one air in Mode 0, started from profiles A and B, and the link test
+// between them.
+class OnTheAir : public ::testing::Test {
+ protected:
+  // `a` and `b` are the keys of each over the defaults at 19.2k, so that a probe is quick.
+  void start(const std::string& a, const std::string& b, QStringList air = {},
+             const std::string& b_band = "400") {
+    const std::string fast = "\"air_rate\": \"19.2k\"";
+    pa = profiles.write("A", fast + (a.empty() ? "" : ", " + a));
+    pb = profiles.write("B", fast + (b.empty() ? "" : ", " + b), b_band);
+    air << "--mode"
+        << "normal"
+        << "--profile" << pa << "--profile" << pb;
+    ASSERT_TRUE(emulator.start_many(links.filePath("m"), 2, air)) << emulator.out;
+  }
+  [[nodiscard]] QString port(int k) const { return links.filePath("m") + QString::number(k); }
+  Outcome link_test(int count, QStringList extra = {}) {
+    QStringList args{"link-test", "--one-way", "--json", "--count", QString::number(count),
+                     "--port",    port(0),     "--port", port(1),   "--profile",
+                     pa,          "--profile", pb};
+    return e32ctl(args + extra);
+  }
+  // A's direction of the report.
+  static QJsonObject report(const Outcome& r) {
+    return json(r.out).toObject()["directions"].toArray().at(0).toObject();
+  }
+  AirCounts counts() { return parse_counts(emulator.counts()); }
+
+  Profiles profiles;
+  QTemporaryDir links;
+  Emulator emulator;
+  QString pa, pb;
+};
+
+struct AirCase {
+  const char* name;
+  std::string a, b;
+  std::string b_band;
+  bool talk;
+};
+
+class CheckOnTheAir : public OnTheAir, public ::testing::WithParamInterface<AirCase> {};
+
+TEST_P(CheckOnTheAir, WhatTheCheckSaysIsWhatTheAirDelivers) {
+  const AirCase& c = GetParam();
+  start(c.a, c.b, {}, c.b_band);
+  const Outcome check = e32ctl({"check", pa, pb, "--json"});
+  ASSERT_NE(check.status, 2) << check.err;
+  const QJsonObject a_to_b = json(check.out).toArray().at(0).toObject();
+  ASSERT_EQ(a_to_b["from"].toString(), pa);
+  EXPECT_EQ(a_to_b["ok"].toBool(), c.talk) << check.out;
+
+  const Outcome r = link_test(3);
+  EXPECT_EQ(r.status, c.talk ? 0 : 1) << r.err;
+  const QJsonObject d = report(r);
+  EXPECT_EQ(d["sent"].toInt(), 3);
+  EXPECT_EQ(d["received"].toInt(), c.talk ? 3 : 0) << r.out;
+  EXPECT_EQ(d["lost"].toInt(), c.talk ? 0 : 3);
+  const AirCounts air = counts();
+  EXPECT_EQ(air.sent, 3);
+  EXPECT_EQ(air.delivered, c.talk ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckOnTheAir,
+    ::testing::Values(AirCase{"alike", "", "", "400", true},
+                      AirCase{"channels", "", "\"channel\": 61", "400", false},
+                      AirCase{"air_rates", "", "\"air_rate\": \"9.6k\"", "400", false},
+                      AirCase{"fec", "", "\"fec\": true", "400", false},
+                      AirCase{"addresses", "\"address\": 1", "\"address\": 2", "400", false},
+                      AirCase{"broadcast", "\"address\": 65535", "\"address\": 2", "400", true},
+                      AirCase{"monitor", "\"address\": 1", "\"address\": 65535", "400", true},
+                      AirCase{"fixed_sender", "\"transmit_mode\": \"fixed-point\"",
+                              "\"address\": 7, \"channel\": 10", "400", true},
+                      AirCase{"bands", "\"channel\": 6", "\"channel\": 6, \"fec\": false", "900",
+                              false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OnTheAir, AFixedSenderWithAnotherAddressInItsHeaderReachesNobody) {
+  start("\"transmit_mode\": \"fixed-point\"", "\"address\": 7, \"channel\": 10");
+  const Outcome wrong = link_test(2, {"--to", "8:10"});
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_EQ(report(wrong)["received"].toInt(), 0);
+  const Outcome right = link_test(2, {"--to", "7:10"});
+  EXPECT_EQ(right.status, 0) << right.err;
+  EXPECT_EQ(report(right)["received"].toInt(), 2);
+  EXPECT_EQ(counts().delivered, 2);
+}
+
+TEST_F(OnTheAir, LostProbesAreTheAirsDroppedPacketsExactly) {
+  start("", "", {"--loss", "0.25", "--seed", "3"});
+  const Outcome r = link_test(20, {"--min-success", "50"});
+  const QJsonObject d = report(r);
+  const AirCounts air = counts();
+  EXPECT_GT(air.dropped, 0);
+  EXPECT_EQ(d["lost"].toInt(), air.dropped);
+  EXPECT_EQ(d["received"].toInt(), air.delivered);
+  EXPECT_EQ(d["sent"].toInt(), air.sent);
+  EXPECT_EQ(d["corrupted"].toInt(), 0);
+  // Below a 100 % bar it fails, at its share it passes.
+  const double share = 100.0 * d["received"].toDouble() / 20;
+  EXPECT_EQ(r.status, share >= 50 ? 0 : 1);
+}
+
+TEST_F(OnTheAir, CorruptedProbesAreCountedAsCorruptedNeverAsReceived) {
+  start("", "", {"--corrupt", "0.3", "--seed", "9"});
+  const Outcome r = link_test(20, {"--min-success", "0"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const QJsonObject d = report(r);
+  const AirCounts air = counts();
+  EXPECT_GT(air.corrupted, 0);
+  EXPECT_EQ(d["corrupted"].toInt(), air.corrupted);
+  EXPECT_EQ(d["received"].toInt(), air.delivered - air.corrupted);
+  EXPECT_EQ(d["lost"].toInt(), 0);
+  EXPECT_EQ(d["duplicated"].toInt(), 0);
+}
+
+TEST_F(OnTheAir, BothWaysAndTheHumanReportWithTheAirModelBesideTheLatencies) {
+  start("", "");
+  const Outcome r = e32ctl({"link-test", "--count", "2", "--port", port(0), "--port", port(1),
+                            "--profile", pa, "--profile", pb});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::regex line(
+      "(.*) -> (.*): 2 sent, 2 received, 0 lost, 0 corrupted, 0 duplicated\n"
+      "  latency ms: min [0-9.]+, median [0-9.]+, p95 [0-9.]+, max [0-9.]+ \\(air model "
+      "[0-9.]+\\)\n");
+  std::smatch m;
+  std::string rest = r.out;
+  std::vector<std::string> directions;
+  while (std::regex_search(rest, m, line)) {
+    directions.push_back(m[1].str() + " -> " + m[2].str());
+    rest = m.suffix();
+  }
+  EXPECT_EQ(directions,
+            (std::vector<std::string>{port(0).toStdString() + " -> " + port(1).toStdString(),
+                                      port(1).toStdString() + " -> " + port(0).toStdString()}))
+      << r.out;
+  EXPECT_EQ(counts().delivered, 4);
+}
+
+TEST_F(OnTheAir, AModuleInMode3TakesNothingFromTheAir) {
+  start("", "");
+  ASSERT_TRUE(emulator.process.write("config 1\n") > 0);
+  ASSERT_TRUE(emulator.await_out("module 1: config"));
+  const Outcome r = link_test(2);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(report(r)["received"].toInt(), 0);
+  EXPECT_EQ(counts().delivered, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <thread>
 
 namespace e32::testing {
 
@@ -178,6 +179,17 @@ void PtyModule::run() {
       }
     }
   }
+}
+
+std::string settled(const PtyModule& module) {
+  Bytes seen = module.received();
+  for (int quiet = 0; quiet < 5;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Bytes now = module.received();
+    quiet = now == seen ? quiet + 1 : 0;
+    seen = std::move(now);
+  }
+  return hex_text(seen);
 }
 
 }  // namespace e32::testing

@@ -97,4 +97,8 @@ class PtyModule {
   clock::time_point absent_until_{};
 };
 
+// What the module received, as hex text, once its line has been quiet for a while: the
+// pseudo-terminal may still hold bytes that a program wrote just before it ended.
+std::string settled(const PtyModule& module);
+
 }  // namespace e32::testing
