@@ -49,10 +49,10 @@ struct Request {
   std::string link;
   std::optional<std::string> fault;
   std::optional<std::chrono::milliseconds> swap_every;
-  std::optional<long long> modules;   // --count: that many on one air, the links numbered
+  std::optional<long long> modules;  // --count: that many on one air, the links numbered
   // emulate: module K starts from the K-th, the last serves the rest; check: the files named
   std::vector<std::string> profiles;
-  bool normal_mode = false;           // --mode normal
+  bool normal_mode = false;  // --mode normal
   double loss = 0;
   double corrupt = 0;
   long long seed = 1;

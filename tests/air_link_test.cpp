@@ -276,7 +276,7 @@ class OnTheAir : public ::testing::Test {
     ASSERT_TRUE(emulator.start_many(links.filePath("m"), 2, air)) << emulator.out;
   }
   [[nodiscard]] QString port(int k) const { return links.filePath("m") + QString::number(k); }
-  Outcome link_test(int count, QStringList extra = {}) {
+  Outcome link_test(int count, const QStringList& extra = {}) {
     QStringList args{"link-test", "--one-way", "--json", "--count", QString::number(count),
                      "--port",    port(0),     "--port", port(1),   "--profile",
                      pa,          "--profile", pb};

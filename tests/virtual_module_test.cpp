@@ -236,8 +236,6 @@ Outcome e32ctl(const QStringList& args, int wait_ms = 30000) {
   return testing::e32ctl_in(args, {}, {}, QStringLiteral(E32CTL), {}, wait_ms);
 }
 
-const std::string& ANNOUNCED = testing::ANNOUNCED;
-
 // A program with the port open that speaks raw bytes.
 class RawClient {
  public:
