@@ -119,10 +119,15 @@ std::variant<std::array<End, 2>, std::vector<std::string>> ends_of(const Request
   }
   for (std::size_t i = 0; i < r.to.size() && i < 2; ++i) {
     auto header = header_of(r.to[i]);
-    if (auto* e = std::get_if<std::string>(&header))
+    if (auto* e = std::get_if<std::string>(&header)) {
       errors.push_back(*e);
-    else
-      ends[i].header = std::get<std::array<std::uint8_t, 3>>(header);
+      continue;
+    }
+    ends[i].header = std::get<std::array<std::uint8_t, 3>>(header);
+    // A header is a fixed sender's: its three bytes cross the UART but not the air.
+    OptionFields option = unpack_option(ends[i].station.record.option);
+    option.fixed = 1;
+    ends[i].station.record.option = pack_option(option);
   }
   if (!errors.empty()) return errors;
   return ends;
