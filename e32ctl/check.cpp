@@ -14,18 +14,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-QJsonArray texts(const std::vector<std::string>& lines) {
-  QJsonArray array;
-  for (const std::string& line : lines) array.append(q(line));
-  return array;
-}
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& p : parts) out += (out.empty() ? "" : "; ") + p;
-  return out;
-}
-
 }  // namespace
 
 std::vector<std::string> pair_lines(const std::string& from, const std::string& to,
@@ -48,18 +36,10 @@ int check_command(link::SerialSystem& serial, Request r) {
     return refuse({"check takes two modules at least: profiles, --port devices, or both"});
   if (!r.ports.empty()) {
     if (auto error = settle_ports(serial, r.ports)) return refuse({*error});
-    int status = DONE;
-    const auto ported = read_stations(serial, r, r.ports);
-    for (std::size_t i = 0; i < ported.size(); ++i) {
-      if (ported[i].station) {
-        stations.push_back({r.ports[i], *ported[i].station});
-        continue;
-      }
-      print_err("e32ctl: " + r.ports[i] + ": " + ported[i].error + "\n");
-      status = std::max(status, ported[i].status);
-    }
-    if (auto stopped = stopped_status()) return *stopped;
-    if (status != DONE) return status;
+    const auto read = read_stations(serial, r, r.ports);
+    if (const int* status = std::get_if<int>(&read)) return *status;
+    for (std::size_t i = 0; i < r.ports.size(); ++i)
+      stations.push_back({r.ports[i], std::get<std::vector<Station>>(read)[i]});
   }
 
   bool all_talk = true;
@@ -75,10 +55,10 @@ int check_command(link::SerialSystem& serial, Request r) {
           QJsonObject{{QStringLiteral("from"), q(from.name)},
                       {QStringLiteral("to"), q(to.name)},
                       {QStringLiteral("ok"), verdict.ok},
-                      {QStringLiteral("reasons"), texts(verdict.reasons)},
+                      {QStringLiteral("reasons"), json_texts(verdict.reasons)},
                       {QStringLiteral("header"),
                        verdict.header ? QJsonValue(q(hex_text(*verdict.header))) : QJsonValue()},
-                      {QStringLiteral("advisories"), texts(verdict.advisories)}});
+                      {QStringLiteral("advisories"), json_texts(verdict.advisories)}});
     }
   }
   print_out(r.json ? json_text(pairs) : text);

@@ -52,6 +52,9 @@ struct Direction {
   std::size_t duplicated = 0;
   std::size_t out_of_order = 0;
   std::vector<double> latencies_ms;
+  // Why the settings given say that nothing can arrive; empty when they say it can, or when
+  // none were given.
+  std::vector<std::string> reasons;
   double expected_ms = 0;
 };
 
@@ -277,7 +280,8 @@ QJsonObject direction_json(const Direction& d) {
                      {QStringLiteral("duplicated"), n(d.duplicated)},
                      {QStringLiteral("out_of_order"), n(d.out_of_order)},
                      {QStringLiteral("latency_ms"), latency},
-                     {QStringLiteral("expected_ms"), std::round(d.expected_ms * 10) / 10}};
+                     {QStringLiteral("expected_ms"), std::round(d.expected_ms * 10) / 10},
+                     {QStringLiteral("reasons"), json_texts(d.reasons)}};
 }
 
 std::vector<std::string> direction_lines(const Direction& d) {
@@ -295,6 +299,13 @@ std::vector<std::string> direction_lines(const Direction& d) {
                     ms_text(percentile(sorted, 50)) + ", p95 " + ms_text(percentile(sorted, 95)) +
                     ", max " + ms_text(sorted.back()) + " (air model " + ms_text(d.expected_ms) +
                     ")");
+  if (!d.reasons.empty()) {
+    lines.push_back("  as they are set they cannot talk: " + joined(d.reasons));
+  } else if (d.received == 0) {
+    lines.emplace_back(
+        "  nothing arrived: are both in Mode 0, and are they set alike? 'e32ctl check' "
+        "compares their profiles or reads them in Mode 3");
+  }
   return lines;
 }
 
@@ -313,17 +324,8 @@ int link_test_command(link::SerialSystem& serial, Request r) {
   if (r.auto_drive) {
     // In Mode 3, as read does; the lines are released when each port closes.
     const auto read = read_stations(serial, r, r.ports);
-    int status = DONE;
-    for (std::size_t i = 0; i < 2; ++i) {
-      if (read[i].station) {
-        ends[i].station = *read[i].station;
-        continue;
-      }
-      print_err("e32ctl: " + r.ports[i] + ": " + read[i].error + "\n");
-      status = std::max(status, read[i].status);
-    }
-    if (auto stopped = stopped_status()) return *stopped;
-    if (status != DONE) return status;
+    if (const int* status = std::get_if<int>(&read)) return *status;
+    for (std::size_t i = 0; i < 2; ++i) ends[i].station = std::get<std::vector<Station>>(read)[i];
     bool talk = true;
     std::string refusal;
     for (std::size_t i = 0; i < (r.one_way ? 1U : 2U); ++i) {
@@ -368,6 +370,14 @@ int link_test_command(link::SerialSystem& serial, Request r) {
     d.from = &ends[i];
     d.to = &ends[1 - i];
     d.run = static_cast<std::uint8_t>(run | (i == 0 ? 0 : 0x80));
+    // Settings given are settings known: why they cannot talk goes beside what the air did.
+    if (!r.port_profiles.empty()) {
+      const auto& header = d.from->header;
+      const Transmission sent =
+          header ? fixed_from(d.from->station, (*header)[0] << 8 | (*header)[1], (*header)[2])
+                 : transparent_from(d.from->station);
+      d.reasons = reasons_not_heard(sent, d.to->station);
+    }
   }
   try {
     LinkTest test(r, std::move(ports));

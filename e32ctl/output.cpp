@@ -37,6 +37,18 @@ int refuse(const std::vector<std::string>& errors) {
   return BAD_INPUT;
 }
 
+QJsonArray json_texts(const std::vector<std::string>& texts) {
+  QJsonArray array;
+  for (const std::string& text : texts) array.append(QString::fromStdString(text));
+  return array;
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& text : texts) out += (out.empty() ? "" : "; ") + text;
+  return out;
+}
+
 std::string json_text(const QJsonValue& value) {
   const QJsonDocument doc =
       value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());

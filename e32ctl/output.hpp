@@ -2,6 +2,7 @@
 // its threads, one whole text at a time.
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@ void print_out(const std::string& text);
 void print_err(const std::string& text);
 // Prints each error after the program's name and gives the status of refused input.
 int refuse(const std::vector<std::string>& errors);
+// Texts as a JSON array of strings.
+QJsonArray json_texts(const std::vector<std::string>& texts);
+// The texts one after another, "; " between two.
+std::string joined(const std::vector<std::string>& texts);
 // An object or an array, indented.
 std::string json_text(const QJsonValue& value);
 // The --band option as a band (400 when not given), or why not.

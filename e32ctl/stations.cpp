@@ -1,8 +1,10 @@
 #include "e32ctl/stations.hpp"
 
 #include <QJsonObject>
+#include <algorithm>
 
 #include "e32ctl/module_commands.hpp"
+#include "e32ctl/output.hpp"
 #include "profiles/profile_json.hpp"
 
 namespace e32::cli {
@@ -22,27 +24,31 @@ std::variant<std::vector<NamedStation>, std::vector<std::string>> profile_statio
   return stations;
 }
 
-std::vector<PortStation> read_stations(link::SerialSystem& serial, const Request& r,
-                                       const std::vector<std::string>& ports) {
+std::variant<std::vector<Station>, int> read_stations(link::SerialSystem& serial, const Request& r,
+                                                      const std::vector<std::string>& ports) {
   Request read = r;
   read.command = Command::read;
   read.ports = ports;
   const auto outcomes = run_ports(serial, read, std::vector<WritePlan>(ports.size()));
-  std::vector<PortStation> stations;
-  for (const Outcome& o : outcomes) {
-    PortStation s{std::nullopt, o.status, o.error};
-    if (o.status == DONE) {
-      const BandEntry* band =
-          band_of_key(o.result.toObject().value(QStringLiteral("band")).toString().toStdString());
-      if (band == nullptr || !o.held) {
-        s.status = MODULE_FAILED;
-        s.error = "the module's band is unknown: give --band 400 or --band 900";
-      } else {
-        s.station = Station{band, *o.held};
-      }
+  std::vector<Station> stations;
+  int status = DONE;
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    const Outcome& o = outcomes[i];
+    const BandEntry* band =
+        band_of_key(o.result.toObject().value(QStringLiteral("band")).toString().toStdString());
+    if (o.status == DONE && band != nullptr && o.held) {
+      stations.push_back({band, *o.held});
+      continue;
     }
-    stations.push_back(std::move(s));
+    const bool unknown_band = o.status == DONE;
+    print_err(
+        "e32ctl: " + ports[i] + ": " +
+        (unknown_band ? "the module's band is unknown: give --band 400 or --band 900" : o.error) +
+        "\n");
+    status = std::max(status, unknown_band ? static_cast<int>(MODULE_FAILED) : o.status);
   }
+  if (auto stopped = stopped_status()) return *stopped;
+  if (status != DONE) return status;
   return stations;
 }
 

@@ -22,16 +22,11 @@ struct NamedStation {
 std::variant<std::vector<NamedStation>, std::vector<std::string>> profile_stations(
     const std::vector<std::string>& paths, const BandEntry& band);
 
-struct PortStation {
-  std::optional<Station> station;  // none when the port failed
-  int status = DONE;
-  std::string error;
-};
-
 // The record and band of each port, read as `read` does (the band from --band, else from the
-// version record), every port on a thread of its own; in the order of `ports`.
-std::vector<PortStation> read_stations(link::SerialSystem& serial, const Request& r,
-                                       const std::vector<std::string>& ports);
+// version record), every port on a thread of its own, in the order of `ports`; or, when a port
+// failed or a stop came, the status to end with, each failure said on standard error.
+std::variant<std::vector<Station>, int> read_stations(link::SerialSystem& serial, const Request& r,
+                                                      const std::vector<std::string>& ports);
 
 // The human lines of one ordered pair's verdict: "A -> B: yes" or "A -> B: no: why", the
 // header a fixed sender needs, and the advisories.

@@ -318,6 +318,8 @@ TEST_P(CheckOnTheAir, WhatTheCheckSaysIsWhatTheAirDelivers) {
   EXPECT_EQ(d["sent"].toInt(), 3);
   EXPECT_EQ(d["received"].toInt(), c.talk ? 3 : 0) << r.out;
   EXPECT_EQ(d["lost"].toInt(), c.talk ? 0 : 3);
+  // The settings given say why, as the check does.
+  EXPECT_EQ(d["reasons"].toArray(), a_to_b["reasons"].toArray());
   const AirCounts air = counts();
   EXPECT_EQ(air.sent, 3);
   EXPECT_EQ(air.delivered, c.talk ? 3 : 0);
@@ -343,6 +345,9 @@ TEST_F(OnTheAir, AFixedSenderWithAnotherAddressInItsHeaderReachesNobody) {
   const Outcome wrong = link_test(2, {"--to", "8:10"});
   EXPECT_EQ(wrong.status, 1);
   EXPECT_EQ(report(wrong)["received"].toInt(), 0);
+  EXPECT_EQ(
+      report(wrong)["reasons"].toArray(),
+      QJsonArray{"the header is for address 8 (0x0008), the receiver's address is 7 (0x0007)"});
   const Outcome right = link_test(2, {"--to", "7:10"});
   EXPECT_EQ(right.status, 0) << right.err;
   EXPECT_EQ(report(right)["received"].toInt(), 2);
