@@ -19,31 +19,23 @@ int main(int argc, char** argv) try {
     return finished->status;
   }
   const Request& request = std::get<Request>(parsed);
+  // Made for every command alike: it opens nothing until a command asks it to.
+  const auto serial = e32::link::make_system_serial();
   switch (request.command) {
     case Command::defaults:
       return defaults_command(request);
     case Command::emulate:
       return emulate_command(request);
-    case Command::ports: {
-      const auto serial = e32::link::make_system_serial();
+    case Command::ports:
       return ports_command(*serial, request);
-    }
-    case Command::provision: {
-      const auto serial = e32::link::make_system_serial();
+    case Command::provision:
       return provision_command(*serial, request);
-    }
-    case Command::check: {
-      const auto serial = e32::link::make_system_serial();
+    case Command::check:
       return check_command(*serial, request);
-    }
-    case Command::link_test: {
-      const auto serial = e32::link::make_system_serial();
+    case Command::link_test:
       return link_test_command(*serial, request);
-    }
-    default: {
-      const auto serial = e32::link::make_system_serial();
+    default:
       return module_command(*serial, request);
-    }
   }
 } catch (const std::exception& e) {
   std::fprintf(stderr, "e32ctl: internal error: %s\n", e.what());
