@@ -698,20 +698,17 @@ void E32Configurator::_open_profile() {
 }
 
 void E32Configurator::_load_profile(const QString& path) {
-  const std::string source = path.toStdString();
-  ProfileInput input = read_profile_file(source);
-  std::vector<std::string> errors = std::move(input.errors);
-  if (errors.empty()) {
-    auto laid = lay_profile(input.settings, _form_texts(), source);
-    if (const auto* form = std::get_if<FormTexts>(&laid)) {
-      _write_form(*form);  // which also refreshes the labels
-      _log(QStringLiteral("Profile loaded from ") + path);
-      return;
-    }
-    errors = std::get<std::vector<std::string>>(std::move(laid));
+  // The name as the file system spells it; the box and the log show it as the user saw it.
+  const std::string name = QFile::encodeName(path).toStdString();
+  auto laid = lay_profile(read_profile_file(name), _form_texts(), path.toStdString());
+  if (const auto* form = std::get_if<FormTexts>(&laid)) {
+    _write_form(*form);  // which also refreshes the labels
+    _log(QStringLiteral("Profile loaded from ") + path);
+    return;
   }
   QStringList lines{QStringLiteral("Nothing was loaded; the form is unchanged."), QString()};
-  for (const std::string& error : errors) lines << QString::fromStdString(error);
+  for (const std::string& error : std::get<std::vector<std::string>>(laid))
+    lines << QString::fromStdString(error);
   services_.dialogs->error(this, QStringLiteral("Invalid profile"), lines.join(QLatin1Char('\n')));
 }
 
