@@ -90,12 +90,6 @@ std::string argument_bytes(const QString& text) {
   return out;
 }
 
-QStringList argument_list(int argc, const char* const* argv) {
-  QStringList list;
-  for (int i = 0; i < argc; ++i) list.push_back(argument_text(argv[i]));
-  return list;
-}
-
 std::string printable(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -14,7 +14,8 @@ namespace e32::cli {
 QString argument_text(std::string_view bytes);
 // The bytes an argument_text stands for.
 std::string argument_bytes(const QString& text);
-// argv as argument_text.
+// The program's arguments as argument_text: argv's bytes on Linux, Windows' own UTF-16 there.
+// The system's own part.
 QStringList argument_list(int argc, const char* const* argv);
 // The bytes for a terminal or a log: UTF-8 as it is, each byte that is not as \xE9.
 std::string printable(std::string_view bytes);

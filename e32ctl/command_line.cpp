@@ -77,8 +77,7 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "--to gives the header of a fixed-mode sender (once for each sending port). Virtual "
      "modules do not see RTS/DTR: set their mode on the emulator. Exit 0 when every direction "
      "got at least --min-success percent (100) intact, 1 otherwise."},
-    {Command::emulate, "emulate",
-     "Run virtual modules on pseudo-terminals: no hardware needed.",
+    {Command::emulate, "emulate", "Run virtual modules on pseudo-terminals: no hardware needed.",
      "emulate [--band 400|900] [--link PATH] [--fault MODE] [--swap-every MS] [--count N] "
      "[--profile FILE]... [--mode config|normal] [--loss P] [--corrupt P] [--seed S]",
      "Run a virtual module on a pseudo-terminal until interrupted (SIGINT or SIGTERM). It starts "

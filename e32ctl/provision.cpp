@@ -16,6 +16,7 @@
 #include "e32ctl/module_commands.hpp"
 #include "e32ctl/output.hpp"
 #include "e32ctl/stop.hpp"
+#include "profiles/file_names.hpp"
 #include "protocol/replies.hpp"
 
 #ifndef Q_OS_WIN
@@ -73,7 +74,7 @@ class Report {
   // Opens FILE for appending; the error, or none.
   std::optional<std::string> open(const std::string& path) {
     jsonl_ = path.ends_with(".jsonl");
-    file_.reset(std::fopen(path.c_str(), "ab"));
+    file_ = open_file(path, "ab");
     if (!file_) return "cannot open the report " + path + ": " + std::strerror(errno);
     if (!jsonl_ && std::fseek(file_.get(), 0, SEEK_END) == 0 && std::ftell(file_.get()) == 0)
       return append("time,port,adapter_serial,usb_vid_pid,address,channel,frame,verified\n");
@@ -107,7 +108,7 @@ class Report {
     return std::nullopt;
   }
 
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
+  FileHandle file_{nullptr, &std::fclose};
   bool jsonl_ = false;
 };
 

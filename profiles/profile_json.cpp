@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "profiles/file_names.hpp"
+
 namespace e32 {
 namespace {
 
@@ -178,19 +180,19 @@ ProfileInput read_profile_file(const std::string& path) {
   const std::string too_large =
       source + " is larger than " + std::to_string(MOST_PROFILE_BYTES >> 20) + " MiB: no profile";
   std::FILE* stream = stdin;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> owned(nullptr, &std::fclose);
+  FileHandle owned(nullptr, &std::fclose);
   if (!from_stdin) {
     // Looked at before it is opened: opening a FIFO would wait for a writer, and a device
     // such as /dev/zero never ends.
     std::error_code error;
-    const std::filesystem::path name(path);
+    const std::filesystem::path name = file_path(path);
     const auto status = std::filesystem::status(name, error);
     if (error) return refused("cannot read " + source + ": " + error.message());
     if (!std::filesystem::is_regular_file(status))
       return refused(source + " is not a regular file");
     const auto size = std::filesystem::file_size(name, error);
     if (!error && size > MOST_PROFILE_BYTES) return refused(too_large);
-    owned.reset(std::fopen(path.c_str(), "rb"));
+    owned = open_file(path, "rb");
     if (!owned) return refused("cannot read " + source + ": " + std::strerror(errno));
     stream = owned.get();
   }
