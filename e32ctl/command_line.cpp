@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 
+#include "emulator/virtual_module.hpp"
 #include "protocol/probe.hpp"
 #include "protocol/whole_number.hpp"
 
@@ -171,7 +172,10 @@ void add_link_test(QCommandLineParser& parser) {
 
 void add_swap_every(QCommandLineParser& parser) {
   parser.addOption({QStringLiteral("swap-every"),
-                    QStringLiteral("Put a new module on the line every MS milliseconds."),
+                    QStringLiteral("Put a new module on the line every MS milliseconds, %1 at "
+                                   "least: each swap leaves it %2 ms without one.")
+                        .arg(emulator::SHORTEST_SWAP_PERIOD.count())
+                        .arg(emulator::SWAP_GAP.count()),
                     QStringLiteral("MS")});
 }
 
@@ -449,7 +453,7 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
         number("count", 1, emulating ? MOST_MODULES : 0xFFFF + 1,
                [&](long long n) { (emulating ? request.modules : request.count) = n; }),
         number("seed", 0, 0xFFFFFFFF, [&](long long n) { request.seed = n; }),
-        number("swap-every", 100, 3600000,
+        number("swap-every", emulator::SHORTEST_SWAP_PERIOD.count(), 3600000,
                [&](long long n) { request.swap_every = std::chrono::milliseconds(n); }),
         number("size", static_cast<long long>(PROBE_MIN), static_cast<long long>(PROBE_MAX),
                [&](long long n) { request.probe_size = static_cast<std::size_t>(n); }),
