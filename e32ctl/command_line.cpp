@@ -45,8 +45,9 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "of K, never past 65535), and verify each as write does. With one port: wait for a module "
      "to answer (a read every 250 ms at most), write and verify it, wait until it stops "
      "answering (taken off the adapter), and go on with the next; a unit that fails is reported "
-     "and its address offered to the next. It ends after --count M units, or on SIGINT or "
-     "SIGTERM between two units or at a safe point within one. With several ports: one address "
+     "and its address offered to the next. It ends after --count M units or, without --count, "
+     "once the next address would pass 65535 (status 0, or 1 when a unit failed); or on SIGINT "
+     "or SIGTERM between two units or at a safe point within one. With several ports: one address "
      "each, in the order of the ports, written together. Without --address-from every unit gets "
      "the profile's address, or keeps its own. --report appends a line per unit as it is done: "
      "CSV with a header, or JSON Lines for a FILE ending in .jsonl."},

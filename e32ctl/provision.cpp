@@ -187,7 +187,8 @@ class Provisioning {
     return stopped_status().value_or(status);
   }
 
-  // One adapter: module after module until --count units are done or a stop.
+  // One adapter: module after module until --count units are done, the addresses run out, or
+  // a stop.
   int on_one_port() {
     link::PortSettings settings;
     settings.name = r_.ports.front();
@@ -207,24 +208,22 @@ class Provisioning {
     int done = 0;
     for (int unit = 1; !r_.count || done < *r_.count; ++unit) {
       if (!await_new_unit(*port, job, last_held)) break;
-      if (auto beyond = address_past_end()) {
-        print_err("e32ctl: " + *beyond + "\n");
-        return BAD_INPUT;
-      }
       const WritePlan plan = with_address(plan_, next_address_);
       Job unit_job = job;
       unit_job.plan = &plan;
       const auto start = Clock::now();
       const Outcome o = run_on_port(*port, unit_job);
-      const bool last = o.status == DONE && r_.count && done + 1 == *r_.count;
+      if (o.status == DONE) {
+        ++done;
+        advance();
+      }
+      const bool last = o.status == DONE && ((r_.count && done == *r_.count) || !address_left());
       const std::string then = last ? "" : "; swap the module";
       const std::string name = "unit " + std::to_string(unit) + ": ";
       if (o.status == DONE) {
-        ++done;
         std::string line = name;
         line.append(address_text(o)).append(" written and verified, ");
         print_human(line.append(seconds_text(Clock::now() - start)).append(then));
-        advance();
       } else {
         ++failures;
         std::string line = name;
@@ -236,6 +235,11 @@ class Provisioning {
       // A unit that failed may come back as it is, to be tried again with the same address; a
       // unit done must not take a second address when its contact is lost for a moment.
       last_held = o.status == DONE ? o.held : std::nullopt;
+      if (!r_.count && !address_left()) {
+        print_human("the next address, " + std::to_string(*next_address_) +
+                    ", is past 65535: the batch ends here");
+        break;
+      }
       if (stop_requested()) break;
     }
     if (r_.count && done < *r_.count) {
@@ -278,11 +282,8 @@ class Provisioning {
     if (next_address_) *next_address_ += r_.address_step;
   }
 
-  [[nodiscard]] std::optional<std::string> address_past_end() const {
-    if (!next_address_ || *next_address_ <= 0xFFFF) return std::nullopt;
-    return "the next address, " + std::to_string(*next_address_) +
-           ", is past 65535: the batch ends here. Nothing was written to this unit.";
-  }
+  // Whether the next unit has an address to take: a batch without --count ends when not.
+  [[nodiscard]] bool address_left() const { return !next_address_ || *next_address_ <= 0xFFFF; }
 
   [[nodiscard]] static std::string address_text(const Outcome& o) {
     if (!o.written) return "no address";

@@ -813,6 +813,54 @@ TEST_F(Provision, AUnitThatIgnoresTheWriteIsNotCountedAndItsAddressGoesToTheNext
   }
 }
 
+// Without --count a batch ends with its addresses: after the unit that took the last one, as
+// a batch done, and a unit that failed on the way still makes it a batch with a failure.
+struct LastAddress {
+  const char* name;
+  bool first_fails;  // the first unit ignores the write
+  int status;
+  std::vector<std::string> lines;  // patterns, one for each line of standard output
+};
+
+void PrintTo(const LastAddress& c, std::ostream* os) { *os << c.name; }
+
+class ProvisionToTheLastAddress : public Provision,
+                                  public ::testing::WithParamInterface<LastAddress> {};
+
+TEST_P(ProvisionToTheLastAddress, EndsTheBatchWithoutAnotherUnit) {
+  const auto ignoring = std::get<emulator::Fault>(emulator::parse_fault("ignore-write"));
+  if (GetParam().first_fails) module.swap(emulator::Module::factory(BAND_TABLE[0], ignoring), 0ms);
+  const Outcome r =
+      provision(on_module({"--address-from", "65535", "--report", report()}), swapping());
+  EXPECT_EQ(r.status, GetParam().status) << r.err;
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), GetParam().lines.size()) << r.out;
+  for (std::size_t i = 0; i < out.size(); ++i)
+    EXPECT_TRUE(std::regex_match(out[i], std::regex(GetParam().lines[i]))) << out[i];
+  EXPECT_EQ(swaps, GetParam().first_fails ? 1 : 0) << "no unit is asked for past the last address";
+  const auto rows =
+      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_TRUE(rows.back().ends_with(",65535,60,C0 FF FF 1A 3C 40,true")) << rows.back();
+  EXPECT_EQ(hex_text(module.params()), "C0 FF FF 1A 3C 40");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, ProvisionToTheLastAddress,
+    ::testing::Values(LastAddress{"AllDone",
+                                  false,
+                                  0,
+                                  {"unit 1: address 65535 written and verified, [0-9.]+ s",
+                                   "the next address, 65536, is past 65535: the batch ends here"}},
+                      LastAddress{
+                          "AUnitFailedOnTheWay",
+                          true,
+                          1,
+                          {"unit 1: address 65535 not done: verify failed: .*; swap the module",
+                           "unit 2: address 65535 written and verified, [0-9.]+ s",
+                           "the next address, 65536, is past 65535: the batch ends here"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Provision, SigintWithinAUnitLeavesNoHalfFrameAndTheReportKeepsEveryFinishedUnit) {
   std::atomic<pid_t> pid{0};
   const auto swap = swapping();
