@@ -438,6 +438,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, SlowReceiver,
                                            SlowReceiverCase{"five_packets", "9.6k", 255, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(OnTheAir, AProbeStillComingInAtItsTimeOutIsLateNotCorrupted) {
+  start("", "\"uart_baud\": 1200");
+  // Told that B's UART is as fast as A's, the test waits too little for each probe.
+  pb = profiles.write("told", "\"air_rate\": \"19.2k\"");
+  const Outcome r = link_test(2, {"--size", "128"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const QJsonObject d = report(r);
+  EXPECT_EQ(d["received"].toInt(), 2) << r.out;
+  EXPECT_EQ(d["out_of_order"].toInt(), 2);
+  EXPECT_EQ(d["corrupted"].toInt(), 0);
+  EXPECT_EQ(d["lost"].toInt(), 0);
+  EXPECT_EQ(d["duplicated"].toInt(), 0);
+}
+
 TEST_F(OnTheAir, AModuleInMode3TakesNothingFromTheAir) {
   start("", "");
   ASSERT_TRUE(emulator.process.write("config 1\n") > 0);
