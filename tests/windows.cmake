@@ -18,6 +18,10 @@ target_link_libraries(test_emulator PRIVATE e32_emulator GTest::gtest_main)
 add_executable(test_air air_test.cpp)
 target_link_libraries(test_air PRIVATE e32_emulator GTest::gtest_main)
 
+# The Windows serial system through its seam: what Wine's COM ports cannot show.
+add_executable(test_win_serial win_serial_test.cpp)
+target_link_libraries(test_win_serial PRIVATE e32_win_serial GTest::gtest_main)
+
 add_library(e32_test_support STATIC support/qt_main.cpp)
 target_link_libraries(e32_test_support PUBLIC e32_window Qt6::Test GTest::gtest)
 add_executable(test_window window_test.cpp form_test.cpp commands_test.cpp log_view_test.cpp
@@ -26,7 +30,7 @@ target_link_libraries(test_window PRIVATE e32_test_support)
 target_compile_definitions(test_window PRIVATE E32_ICON_FILE="${PROJECT_SOURCE_DIR}/Tervanix-logo.ico")
 
 # Run under Wine: CMake puts the toolchain's emulator before each.
-foreach(test test_protocol test_link test_emulator test_air test_window)
+foreach(test test_protocol test_link test_emulator test_air test_win_serial test_window)
   add_test(NAME ${test} COMMAND ${test})
 endforeach()
 set_tests_properties(test_window PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
