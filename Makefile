@@ -3,7 +3,12 @@
 #             fuzzing run, the static checks, the checks on the Debian packages and on the
 #             translations
 # make package — the Debian packages, into $(BUILD)/
+# make windows — both programs for 64-bit Windows, an installer and a zip, into $(WIN_BUILD)/
+# make test-windows — those built and tested under Wine
 BUILD ?= build
+WIN_BUILD ?= build-windows
+QT_VERSION := $(shell dpkg-query -W -f='$${Version}' qt6-base-dev 2>/dev/null | sed 's/[+~-].*//')
+export QT_WIN_PREFIX ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/e32-configurator/qt-$(QT_VERSION)-win64
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
@@ -17,7 +22,8 @@ export LSAN_OPTIONS := suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 
 .PHONY: deps build run test unit-tests sanitizer-tests fuzz-build fuzz-smoke fuzz static-checks \
-        package package-checks translation-checks bench clean
+        package package-checks translation-checks bench clean windows test-windows \
+        windows-if-cached
 
 deps:
 	@./tools/install-deps
@@ -30,7 +36,8 @@ build: deps
 run: build
 	env -u QT_QPA_PLATFORM ./$(BUILD)/window/e32-configurator
 
-test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks translation-checks
+test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks translation-checks \
+      windows-if-cached
 
 unit-tests: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -72,5 +79,28 @@ bench: build
 	./$(BUILD)/tests/bench/bench_port_watch
 	./$(BUILD)/tests/bench/bench_e32ctl ./$(BUILD)/e32ctl/e32ctl tests/bench/read_pyserial.py
 
+# Qt for Windows takes an hour to build the first time: the suite tests Windows where it is
+# cached already, and says so where it is not.
+windows-if-cached:
+	@if [ -f "$(QT_WIN_PREFIX)/lib/cmake/Qt6/Qt6Config.cmake" ]; then \
+	  $(MAKE) --no-print-directory test-windows; \
+	else \
+	  echo "test-windows: skipped, no Qt for Windows in $(QT_WIN_PREFIX) (make windows builds it once)"; \
+	fi
+
+windows:
+	./tools/install-deps windows
+	./tools/build-qt-windows
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(QT_WIN_PREFIX)/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DE32_BUILD_BENCHMARKS=OFF
+	cmake --build $(WIN_BUILD) -j$(JOBS)
+	cd $(WIN_BUILD) && cpack -C Release
+
+# Against the virtual module of the Linux build, through Wine's COM ports.
+test-windows: windows build
+	./tools/test-windows $(WIN_BUILD) $(BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

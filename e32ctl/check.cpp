@@ -10,11 +10,7 @@
 #include "e32ctl/stop.hpp"
 
 namespace e32::cli {
-namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<std::string> pair_lines(const std::string& from, const std::string& to,
                                     const PairVerdict& verdict) {
@@ -51,14 +47,14 @@ int check_command(link::SerialSystem& serial, Request r) {
       const PairVerdict verdict = check_pair(from.station, to.station);
       all_talk = all_talk && verdict.ok;
       for (const std::string& line : pair_lines(from.name, to.name, verdict)) text += line + "\n";
-      pairs.append(
-          QJsonObject{{QStringLiteral("from"), q(from.name)},
-                      {QStringLiteral("to"), q(to.name)},
-                      {QStringLiteral("ok"), verdict.ok},
-                      {QStringLiteral("reasons"), json_texts(verdict.reasons)},
-                      {QStringLiteral("header"),
-                       verdict.header ? QJsonValue(q(hex_text(*verdict.header))) : QJsonValue()},
-                      {QStringLiteral("advisories"), json_texts(verdict.advisories)}});
+      pairs.append(QJsonObject{
+          {QStringLiteral("from"), json_string(from.name)},
+          {QStringLiteral("to"), json_string(to.name)},
+          {QStringLiteral("ok"), verdict.ok},
+          {QStringLiteral("reasons"), json_texts(verdict.reasons)},
+          {QStringLiteral("header"),
+           verdict.header ? QJsonValue(json_string(hex_text(*verdict.header))) : QJsonValue()},
+          {QStringLiteral("advisories"), json_texts(verdict.advisories)}});
     }
   }
   print_out(r.json ? json_text(pairs) : text);

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
+#include "e32ctl/arguments.hpp"
 #include "protocol/probe.hpp"
 #include "protocol/whole_number.hpp"
 
@@ -14,17 +17,19 @@ namespace {
 struct CommandInfo {
   Command command;
   const char* name;
+  const char* brief;  // its line in the program's help
   const char* syntax;
   const char* summary;
 };
 
 constexpr std::array<CommandInfo, 10> COMMANDS{{
-    {Command::ports, "ports", "ports",
+    {Command::ports, "ports", "List the serial ports and their adapters.", "ports",
      "The serial ports: device, description, manufacturer, serial number, USB VID:PID."},
-    {Command::read, "read", "read [--band 400|900]",
+    {Command::read, "read", "Read the parameter record and show it as a profile.",
+     "read [--band 400|900]",
      "Read the parameter record and show it as a profile. The band comes from --band or else "
      "from the module's version record."},
-    {Command::write, "write",
+    {Command::write, "write", "Write a profile or field options, then read it back to verify.",
      "write [PROFILE|-] [FIELD OPTIONS] [--no-save] [--no-verify] "
      "[--dry-run] [--wait-aux cts|dsr]",
      "Read the module's record, lay the profile (a JSON file, or - for standard input) and then "
@@ -32,13 +37,15 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "--no-save), read it back and compare. Keys 'frame' and 'frequency_mhz', as read --json "
      "prints them, are ignored. --dry-run reads the record to show the change and writes "
      "nothing."},
-    {Command::version, "version", "version", "Read the version record."},
-    {Command::reset, "reset", "reset [--wait-aux cts|dsr]",
+    {Command::version, "version", "Read the version record.", "version",
+     "Read the version record."},
+    {Command::reset, "reset", "Reset the module.", "reset [--wait-aux cts|dsr]",
      "Reset the module; with --wait-aux, wait for its AUX pin, wired to the adapter's CTS or "
      "DSR input, to go high again."},
-    {Command::defaults, "defaults", "defaults [--band 400|900]",
+    {Command::defaults, "defaults", "Print a band's factory-default profile; no module needed.",
+     "defaults [--band 400|900]",
      "Print the factory-default profile of a band (400 when none is given); no module needed."},
-    {Command::provision, "provision",
+    {Command::provision, "provision", "Write one profile to a batch of modules, an address each.",
      "provision PROFILE [--address-from N] [--address-step K] [--count M] [--report FILE]",
      "Write one profile to a batch of modules, each unit with the next address (from N, in steps "
      "of K, never past 65535), and verify each as write does. With one port: wait for a module "
@@ -49,13 +56,15 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "each, in the order of the ports, written together. Without --address-from every unit gets "
      "the profile's address, or keeps its own. --report appends a line per unit as it is done: "
      "CSV with a header, or JSON Lines for a FILE ending in .jsonl."},
-    {Command::check, "check", "check [PROFILE...] [--band 400|900]",
+    {Command::check, "check", "Say whether modules hear each other, and why not.",
+     "check [PROFILE...] [--band 400|900]",
      "Say whether the modules hear each other, every ordered pair: 'A -> B: yes', or 'no' and "
      "why (band, channel, air rate, FEC, address), the three bytes a fixed-mode sender puts in "
      "front of each message, and advice on what is no part of the air. The modules are profile "
      "files (a profile without a band is of --band, else 400) and the --port devices, read as "
      "read does; two at least. Exit 0 when every pair can talk, 1 when some cannot."},
     {Command::link_test, "link-test",
+     "Send probes over the air between two modules and count them.",
      "link-test --port A --port B [--count N] [--size BYTES] [--interval MS] [--one-way] "
      "[--min-success PERCENT] [--to ADDR:CHAN]... [--profile FILE]...",
      "Send N probes (20) of BYTES bytes (32) from A to B and, unless --one-way, N from B to A, "
@@ -68,7 +77,7 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "--to gives the header of a fixed-mode sender (once for each sending port). Virtual "
      "modules do not see RTS/DTR: set their mode on the emulator. Exit 0 when every direction "
      "got at least --min-success percent (100) intact, 1 otherwise."},
-    {Command::emulate, "emulate",
+    {Command::emulate, "emulate", "Run virtual modules on pseudo-terminals: no hardware needed.",
      "emulate [--band 400|900] [--link PATH] [--fault MODE] [--swap-every MS] [--count N] "
      "[--profile FILE]... [--mode config|normal] [--loss P] [--corrupt P] [--seed S]",
      "Run a virtual module on a pseudo-terminal until interrupted (SIGINT or SIGTERM). It starts "
@@ -286,26 +295,58 @@ const CommandInfo* find_command(const QString& name) {
   return nullptr;
 }
 
+// Each paragraph broken between words to fit a terminal of 80 columns.
+std::string wrapped(std::string_view text) {
+  constexpr std::size_t COLUMNS = 79;
+  std::string out;
+  std::size_t line = 0;  // what the current line holds
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == '\n') {
+      out += '\n';
+      line = 0;
+      ++at;
+      continue;
+    }
+    const std::size_t end = std::min(text.find_first_of(" \n", at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (line > 0 && line + 1 + word.size() > COLUMNS) {
+      out += '\n';
+      line = 0;
+    } else if (line > 0) {
+      out += ' ';
+      ++line;
+    }
+    out += word;
+    line += word.size();
+    at = end < text.size() && text[end] == ' ' ? end + 1 : end;
+  }
+  return out;
+}
+
 std::string program_help(QCommandLineParser& parser) {
   std::string text =
-      "Usage: e32ctl [--port DEVICE]... [--auto-drive] [--trace] [--json] COMMAND [ARGS]\n\n"
+      "Usage: e32ctl [--port DEVICE]... [--auto-drive] [--trace] [--json] COMMAND ...\n\n"
       "Configure EBYTE E32 LoRa UART modules in Mode 3 from the command line.\n"
-      "Options may stand before or after the command; 'e32ctl COMMAND --help' tells more.\n\n"
+      "Options may stand before or after the command; see 'e32ctl COMMAND --help'.\n\n"
       "Commands:\n";
+  std::size_t widest = 0;
+  for (const CommandInfo& info : COMMANDS) widest = std::max(widest, std::strlen(info.name));
   for (const CommandInfo& info : COMMANDS)
-    text += "  " + std::string(info.syntax) + "\n      " + info.summary + "\n";
+    text += "  " + std::string(info.name) + std::string(widest - std::strlen(info.name) + 2, ' ') +
+            info.brief + "\n";
   const std::string generated = parser.helpText().toStdString();
   const auto options = generated.find("Options:");
   if (options != std::string::npos) text += "\n" + generated.substr(options);
-  return text + "\n" + EXIT_TEXT + "\n";
+  return text + "\n" + wrapped(EXIT_TEXT) + "\n";
 }
 
 std::string command_help(QCommandLineParser& parser, const CommandInfo& info) {
   std::string generated = parser.helpText().toStdString();
   const auto options = generated.find("Options:");
-  return "Usage: e32ctl [options] " + std::string(info.syntax) + "\n\n" + info.summary + "\n\n" +
-         (options != std::string::npos ? generated.substr(options) : std::string()) + "\n" +
-         EXIT_TEXT + "\n";
+  return "Usage: e32ctl [options] " + std::string(info.syntax) + "\n\n" + wrapped(info.summary) +
+         "\n\n" + (options != std::string::npos ? generated.substr(options) : std::string()) +
+         "\n" + wrapped(EXIT_TEXT) + "\n";
 }
 
 Finished usage(const std::string& message) { return {BAD_INPUT, {}, "e32ctl: " + message + "\n"}; }
@@ -325,7 +366,8 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   for (const char* name : {"size", "interval", "min-success", "to"})
     all.addOption({QLatin1String(name), QString(), QStringLiteral("VALUE")});
   all.addOption({QStringLiteral("one-way"), QString()});
-  if (!all.parse(arguments)) return usage(all.errorText().toStdString() + " See 'e32ctl --help'.");
+  if (!all.parse(arguments))
+    return usage(argument_bytes(all.errorText()) + " See 'e32ctl --help'.");
   if (all.isSet(QStringLiteral("version"))) return Finished{DONE, "e32ctl " E32_VERSION "\n", {}};
 
   const QStringList positional = all.positionalArguments();
@@ -337,7 +379,7 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   }
   const CommandInfo* info = find_command(positional.front());
   if (info == nullptr)
-    return usage("unknown command '" + positional.front().toStdString() +
+    return usage("unknown command '" + argument_bytes(positional.front()) +
                  "'. See 'e32ctl --help'.");
 
   QCommandLineParser parser;
@@ -347,16 +389,16 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   if (!parser.parse(arguments)) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
-      return usage("--" + unknown.front().toStdString() + " is not an option of " + info->name +
+      return usage("--" + argument_bytes(unknown.front()) + " is not an option of " + info->name +
                    "." + see);
-    return usage(parser.errorText().toStdString() + see);
+    return usage(argument_bytes(parser.errorText()) + see);
   }
   if (parser.isSet(QStringLiteral("help"))) return Finished{DONE, command_help(parser, *info), {}};
 
   Request request;
   request.command = info->command;
   for (const QString& port : parser.values(QStringLiteral("port")))
-    request.ports.push_back(port.toStdString());
+    request.ports.push_back(argument_bytes(port));
   request.auto_drive = parser.isSet(QStringLiteral("auto-drive"));
   request.trace = parser.isSet(QStringLiteral("trace"));
   request.json = parser.isSet(QStringLiteral("json"));
@@ -364,13 +406,13 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   const QStringList args = positional.mid(1);
   const bool takes_profile = info->command == Command::write || info->command == Command::provision;
   if (info->command == Command::check) {
-    for (const QString& path : args) request.profiles.push_back(path.toStdString());
+    for (const QString& path : args) request.profiles.push_back(argument_bytes(path));
   } else if (args.size() > (takes_profile ? 1 : 0)) {
     return usage(std::string(info->name) + " takes " +
                  (takes_profile ? "one profile at most" : "no arguments") + ", not '" +
-                 args.join(QLatin1Char(' ')).toStdString() + "'." + see);
+                 argument_bytes(args.join(QLatin1Char(' '))) + "'." + see);
   } else if (!args.isEmpty()) {
-    request.profile = args.front().toStdString();
+    request.profile = argument_bytes(args.front());
   }
   if (info->command == Command::provision && !request.profile)
     return usage("provision takes the profile to write (a JSON file, or - for standard input)." +
@@ -380,7 +422,7 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
     const QString option = QLatin1String(name);
     if (!parser.optionNames().contains(option)) return std::nullopt;
     const QStringList values = parser.values(option);
-    return values.last().toStdString();  // the last one given wins
+    return argument_bytes(values.last());  // the last one given wins
   };
   if (info->command == Command::write) {
     for (const ProfileField& field : PROFILE_FIELDS) {
@@ -405,7 +447,7 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   const bool emulating = info->command == Command::emulate;
   if (emulating) {
     for (const QString& profile : parser.values(QStringLiteral("profile")))
-      request.profiles.push_back(profile.toStdString());
+      request.profiles.push_back(argument_bytes(profile));
     const auto mode = text("mode");
     if (mode && *mode != "config" && *mode != "normal")
       return usage("--mode must be config or normal, not '" + *mode + "'." + see);
@@ -425,7 +467,8 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   const auto all_of = [&](const char* name) {
     std::vector<std::string> values;
     if (parser.optionNames().contains(QLatin1String(name)))
-      for (const QString& v : parser.values(QLatin1String(name))) values.push_back(v.toStdString());
+      for (const QString& v : parser.values(QLatin1String(name)))
+        values.push_back(argument_bytes(v));
     return values;
   };
   if (info->command == Command::link_test) {

@@ -58,8 +58,6 @@ struct Direction {
   double expected_ms = 0;
 };
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
 bool progress_shown() {
 #ifndef Q_OS_WIN
   return ::isatty(STDERR_FILENO) == 1;
@@ -271,8 +269,8 @@ QJsonObject direction_json(const Direction& d) {
   put("p95", 95);
   put("max", 100);
   const auto n = [](std::size_t v) { return static_cast<qint64>(v); };
-  return QJsonObject{{QStringLiteral("from"), q(d.from->name)},
-                     {QStringLiteral("to"), q(d.to->name)},
+  return QJsonObject{{QStringLiteral("from"), json_string(d.from->name)},
+                     {QStringLiteral("to"), json_string(d.to->name)},
                      {QStringLiteral("sent"), n(d.sent)},
                      {QStringLiteral("received"), n(d.received)},
                      {QStringLiteral("lost"), n(d.lost)},

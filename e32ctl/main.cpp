@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "e32ctl/arguments.hpp"
 #include "e32ctl/commands.hpp"
 #include "e32ctl/output.hpp"
 
@@ -12,7 +13,7 @@ int main(int argc, char** argv) try {
   QCoreApplication::setApplicationName(QStringLiteral("e32ctl"));
   QCoreApplication::setApplicationVersion(QStringLiteral(E32_VERSION));
   using namespace e32::cli;
-  auto parsed = parse_command_line(QCoreApplication::arguments());
+  auto parsed = parse_command_line(argument_list(argc, argv));
   if (const auto* finished = std::get_if<Finished>(&parsed)) {
     print_out(finished->out);
     print_err(finished->err);

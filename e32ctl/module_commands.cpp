@@ -22,7 +22,11 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
   std::vector<std::string> errors;
   if (r.profile) {
     ProfileInput input = read_profile_file(*r.profile);
-    errors = std::move(input.errors);
+    // Every fault of the profile at once: its address and channel as the band judges them that
+    // the profile gives, else the widest, and again below with the options and the module.
+    const std::string source = *r.profile == "-" ? "standard input" : *r.profile;
+    auto laid = lay_profile(input, factory_defaults(BAND_TABLE.front()), source);
+    if (auto* faults = std::get_if<std::vector<std::string>>(&laid)) errors = std::move(*faults);
     plan.settings = std::move(input.settings);
   }
   for (const auto& [field, text] : r.fields) {
@@ -87,12 +91,12 @@ int module_command(link::SerialSystem& serial, Request r) {
     }
     if (o.status != DONE) print_err("e32ctl: " + r.ports[i] + ": " + o.error + "\n");
     if (r.json && many) {
-      QJsonObject entry{{QStringLiteral("port"), QString::fromStdString(r.ports[i])},
+      QJsonObject entry{{QStringLiteral("port"), json_string(r.ports[i])},
                         {QStringLiteral("ok"), o.status == DONE}};
       if (o.status == DONE)
         entry.insert(QStringLiteral("result"), o.result);
       else
-        entry.insert(QStringLiteral("error"), QString::fromStdString(o.error));
+        entry.insert(QStringLiteral("error"), json_string(o.error));
       array.append(entry);
     } else if (r.json && o.status == DONE) {
       print_out(json_text(o.result));

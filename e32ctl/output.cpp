@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <mutex>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+#include "e32ctl/arguments.hpp"
 #include "e32ctl/command_line.hpp"
 #include "e32ctl/stop.hpp"
 #include "protocol/profile.hpp"
@@ -18,7 +23,8 @@ namespace {
 std::mutex output_mutex;
 
 // A reader that went away (a pipe into head) stops the command, as SIGPIPE would have.
-void print_to(std::FILE* stream, const std::string& text) {
+void print_to(std::FILE* stream, const std::string& bytes) {
+  const std::string text = printable(bytes);
   const std::lock_guard lock(output_mutex);
   errno = 0;
   const bool written =
@@ -32,6 +38,16 @@ void print_out(const std::string& text) { print_to(stdout, text); }
 
 void print_err(const std::string& text) { print_to(stderr, text); }
 
+bool standard_output_is_terminal() {
+#ifndef Q_OS_WIN
+  return ::isatty(STDOUT_FILENO) == 1;
+#else
+  return false;
+#endif
+}
+
+QString json_string(const std::string& text) { return QString::fromStdString(printable(text)); }
+
 int refuse(const std::vector<std::string>& errors) {
   for (const std::string& e : errors) print_err("e32ctl: " + e + "\n");
   return BAD_INPUT;
@@ -39,7 +55,7 @@ int refuse(const std::vector<std::string>& errors) {
 
 QJsonArray json_texts(const std::vector<std::string>& texts) {
   QJsonArray array;
-  for (const std::string& text : texts) array.append(QString::fromStdString(text));
+  for (const std::string& text : texts) array.append(json_string(text));
   return array;
 }
 

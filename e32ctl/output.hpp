@@ -13,8 +13,13 @@
 
 namespace e32::cli {
 
+// Bytes that are not UTF-8, from a path as it was given, are printed escaped.
 void print_out(const std::string& text);
 void print_err(const std::string& text);
+// Whether a person reads standard output, or a script.
+bool standard_output_is_terminal();
+// A text for JSON, escaped as printed.
+QString json_string(const std::string& text);
 // Prints each error after the program's name and gives the status of refused input.
 int refuse(const std::vector<std::string>& errors);
 // Texts as a JSON array of strings.

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <variant>
 
+#include "e32ctl/output.hpp"
 #include "e32ctl/stop.hpp"
 #include "link/aux.hpp"
 #include "protocol/replies.hpp"
@@ -25,8 +26,6 @@ struct Failure {
   int status;
   std::string text;
 };
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 class Session {
  public:
@@ -181,7 +180,7 @@ Outcome read_job(Session& s, const Request& r) {
   lines.push_back("frequency_mhz: " + (freq ? std::to_string(*freq) : std::string("unknown")));
   lines.push_back("frame: " + hex_text(frame.bytes()));
   QJsonObject json = profile_object(form, band != nullptr);
-  json.insert(QStringLiteral("frame"), q(hex_text(frame.bytes())));
+  json.insert(QStringLiteral("frame"), json_string(hex_text(frame.bytes())));
   json.insert(QStringLiteral("frequency_mhz"),
               freq.has_value() ? QJsonValue(freq.value()) : QJsonValue());
   Outcome out = done(json, lines);
@@ -194,11 +193,11 @@ Outcome version_job(Session& s) {
   if (auto* f = std::get_if<Failure>(&version)) return failed(*f);
   const VersionInfo info = std::get<VersionInfo>(version);
   const BandEntry* band = band_of_freq_code(info.freq_code);
-  QJsonObject json{
-      {QStringLiteral("frequency_band"), q(band_text(info.freq_code))},
-      {QStringLiteral("firmware"), q("0x" + hex_byte(info.firmware))},
-      {QStringLiteral("features"), q("0x" + hex_byte(info.features))},
-      {QStringLiteral("band"), band != nullptr ? QJsonValue(q(band_key(*band))) : QJsonValue()}};
+  QJsonObject json{{QStringLiteral("frequency_band"), json_string(band_text(info.freq_code))},
+                   {QStringLiteral("firmware"), json_string("0x" + hex_byte(info.firmware))},
+                   {QStringLiteral("features"), json_string("0x" + hex_byte(info.features))},
+                   {QStringLiteral("band"),
+                    band != nullptr ? QJsonValue(json_string(band_key(*band))) : QJsonValue()}};
   return done(json, {version_line(info), "band: " + band_name(band)});
 }
 
@@ -226,7 +225,7 @@ QJsonArray changes_between(const FormTexts& was, const FormTexts& now,
     if (old_value == new_value) continue;
     lines.push_back(std::string(field.key) + ": " + value_text(old_value) + " -> " +
                     value_text(new_value));
-    changes.append(QJsonObject{{QStringLiteral("field"), q(std::string(field.key))},
+    changes.append(QJsonObject{{QStringLiteral("field"), json_string(std::string(field.key))},
                                {QStringLiteral("old"), json_value(old_value)},
                                {QStringLiteral("new"), json_value(new_value)}});
   }
@@ -282,7 +281,7 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
   std::vector<std::string> lines;
   QJsonObject json;
   json.insert(QStringLiteral("changes"), changes_between(was, asked, lines));
-  json.insert(QStringLiteral("frame"), q(hex_text(frame.bytes())));
+  json.insert(QStringLiteral("frame"), json_string(hex_text(frame.bytes())));
   json.insert(QStringLiteral("saved"), frame.head == HEAD_SAVE);
   lines.push_back("frame: " + hex_text(frame.bytes()));
   json.insert(QStringLiteral("written"), !plan.dry_run);

@@ -1,19 +1,22 @@
 // e32ctl provision: one profile for a batch of modules, an address for each unit, and a line
 // per unit that says later which unit got which address.
 #include <QDateTime>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "e32ctl/commands.hpp"
 #include "e32ctl/module_commands.hpp"
 #include "e32ctl/output.hpp"
 #include "e32ctl/stop.hpp"
+#include "profiles/file_names.hpp"
 #include "protocol/replies.hpp"
 
 #ifndef Q_OS_WIN
@@ -46,7 +49,7 @@ std::string csv_field(const std::string& text) {
 }
 
 QJsonObject unit_json(const UnitLine& u, const QString& time) {
-  const auto text = [](const std::string& s) { return QString::fromStdString(s); };
+  const auto text = [](const std::string& s) { return json_string(s); };
   const auto known = [&](const std::string& s) { return s.empty() ? QJsonValue() : text(s); };
   QJsonObject o{{QStringLiteral("time"), time},
                 {QStringLiteral("port"), text(u.port)},
@@ -65,20 +68,19 @@ QJsonObject unit_json(const UnitLine& u, const QString& time) {
 }
 
 // The report file: every line goes to the disk before the next unit starts, so that a crash or
-// a power cut loses no finished unit.
+// a power cut loses no finished unit. Opened by the bytes of its name, as it was given.
 class Report {
  public:
   // Opens FILE for appending; the error, or none.
   std::optional<std::string> open(const std::string& path) {
     jsonl_ = path.ends_with(".jsonl");
-    file_.setFileName(QString::fromStdString(path));
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
-      return "cannot open the report " + path + ": " + file_.errorString().toStdString();
-    if (!jsonl_ && file_.size() == 0)
+    file_ = open_file(path, "ab");
+    if (!file_) return "cannot open the report " + path + ": " + std::strerror(errno);
+    if (!jsonl_ && std::fseek(file_.get(), 0, SEEK_END) == 0 && std::ftell(file_.get()) == 0)
       return append("time,port,adapter_serial,usb_vid_pid,address,channel,frame,verified\n");
     return std::nullopt;
   }
-  [[nodiscard]] bool is_open() const { return file_.isOpen(); }
+  [[nodiscard]] bool is_open() const { return file_ != nullptr; }
 
   std::optional<std::string> add(const UnitLine& u, const QString& time) {
     if (jsonl_)
@@ -97,16 +99,16 @@ class Report {
 
  private:
   std::optional<std::string> append(const std::string& text) {
-    const auto size = static_cast<qint64>(text.size());
-    if (file_.write(text.data(), size) != size || !file_.flush())
-      return "cannot write the report: " + file_.errorString().toStdString();
+    if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size() ||
+        std::fflush(file_.get()) != 0)
+      return std::string("cannot write the report: ") + std::strerror(errno);
 #ifndef Q_OS_WIN
-    if (::fsync(file_.handle()) != 0) return "cannot write the report to the disk";
+    if (::fsync(::fileno(file_.get())) != 0) return "cannot write the report to the disk";
 #endif
     return std::nullopt;
   }
 
-  QFile file_;
+  FileHandle file_{nullptr, &std::fclose};
   bool jsonl_ = false;
 };
 

@@ -1,32 +1,22 @@
 #include "e32ctl/stop.hpp"
 
-#include <atomic>
-#include <csignal>
-
 namespace e32::cli {
 namespace {
 
 // A signal handler may touch nothing but a lock-free atomic.
-std::atomic<int> stop_signal{0};
+std::atomic<int> stop_cause_code{0};
 std::atomic<bool> output_failed{false};
 std::atomic<bool> stopping{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
-extern "C" void on_stop_signal(int signal) {
-  int none = 0;
-  stop_signal.compare_exchange_strong(none, signal);  // the first cause is the one reported
-  stopping = true;
-}
+StopCause cause_now() { return static_cast<StopCause>(stop_cause_code.load()); }
 
 }  // namespace
 
-void install_stop_handlers() {
-  struct sigaction action {};
-  action.sa_handler = &on_stop_signal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;  // a second Ctrl-C is not ignored by a port that hangs
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
+void note_stop(StopCause cause) noexcept {
+  int none = 0;
+  stop_cause_code.compare_exchange_strong(none, static_cast<int>(cause));  // the first one counts
+  stopping = true;
 }
 
 void note_output_failed() {
@@ -39,21 +29,23 @@ bool stop_requested() { return stopping.load(); }
 const std::atomic<bool>& stop_flag() { return stopping; }
 
 int stop_status() {
-  if (const int signal = stop_signal.load()) return 128 + signal;
+  // 128 and the number of the signal that stops a program so on Linux, on every system.
+  switch (cause_now()) {
+    case StopCause::interrupt:
+      return 128 + 2;
+    case StopCause::terminate:
+      return 128 + 15;
+    case StopCause::hang_up:
+      return 128 + 1;
+    case StopCause::none:
+      break;
+  }
   return output_failed.load() ? 1 : 0;
 }
 
 std::string stop_cause() {
-  switch (stop_signal.load()) {
-    case SIGINT:
-      return "SIGINT";
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGHUP:
-      return "SIGHUP";
-    default:
-      return output_failed.load() ? "a broken output pipe" : "";
-  }
+  if (cause_now() != StopCause::none) return stop_cause_name(cause_now());
+  return output_failed.load() ? "a broken output pipe" : "";
 }
 
 }  // namespace e32::cli

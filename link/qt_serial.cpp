@@ -5,6 +5,9 @@
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "link/serial_port.hpp"
 #include "link/transaction.hpp"
@@ -231,6 +234,18 @@ class QtSerialPort final : public SerialPort {
   std::function<void(const std::string&)> gone_handler_;
 };
 
+// The library takes a device's name as text: a name that is not UTF-8 (a link given by its
+// bytes) is opened as the device it leads to, whose own name is.
+QString port_name(const std::string& name) {
+  const QString text = QString::fromStdString(name);
+  if (text.toStdString() == name) return text;
+  std::error_code error;
+  const std::string device = std::filesystem::canonical(name, error).string();
+  if (!error && QString::fromStdString(device).toStdString() == device)
+    return QString::fromStdString(device);
+  throw SerialError(error ? error.message() : "the device's name is not UTF-8");
+}
+
 class QtSerialSystem final : public SerialSystem {
  public:
   [[nodiscard]] bool available() const override { return true; }
@@ -259,7 +274,7 @@ class QtSerialSystem final : public SerialSystem {
   [[nodiscard]] std::unique_ptr<SerialPort> open(const PortSettings& settings) override {
     auto port = std::make_unique<QtSerialPort>(settings.read_timeout, settings.stop_requested);
     QSerialPort& qt = port->qt();
-    qt.setPortName(QString::fromStdString(settings.name));
+    qt.setPortName(port_name(settings.name));
     qt.setBaudRate(settings.baud);
     qt.setDataBits(QSerialPort::Data8);
     qt.setParity(settings.parity_code == 1   ? QSerialPort::OddParity

@@ -1,10 +1,18 @@
 #include "profiles/profile_json.hpp"
 
-#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "profiles/file_names.hpp"
 
 namespace e32 {
 namespace {
@@ -42,6 +50,60 @@ std::optional<ProfileValue> to_value(const QJsonValue& v) {
   return std::nullopt;
 }
 
+template <typename T>
+using Placed = std::pair<std::size_t, T>;  // a key's place among the file's keys, and what of it
+
+template <typename T>
+bool by_place(const Placed<T>& a, const Placed<T>& b) {
+  return a.first < b.first;
+}
+
+using Setting = Settings::value_type;
+
+// Skips a JSON string that starts at `at`; gives where it ends, past its closing quote.
+qsizetype past_string(const QByteArray& text, qsizetype at) {
+  for (++at; at < text.size(); ++at) {
+    if (text[at] == '\\')
+      ++at;
+    else if (text[at] == '"')
+      return at + 1;
+  }
+  return at;
+}
+
+// The keys of the top-level object of a text known to be one, in their order in the text: a
+// QJsonObject keeps them sorted. Each key once, where it first stands.
+QStringList keys_in_order(const QByteArray& text) {
+  QStringList keys;
+  int depth = 0;
+  bool key_next = false;
+  for (qsizetype at = 0; at < text.size();) {
+    const char c = text[at];
+    if (c == '"') {
+      const qsizetype end = past_string(text, at);
+      if (depth == 1 && key_next) {
+        // The key's escapes, as the parser reads them.
+        const QJsonDocument one = QJsonDocument::fromJson("[" + text.mid(at, end - at) + "]");
+        const QString key = one.array().at(0).toString();
+        if (!keys.contains(key)) keys.push_back(key);
+        key_next = false;
+      }
+      at = end;
+      continue;
+    }
+    if (c == '{' || c == '[') {
+      ++depth;
+      key_next = depth == 1;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == ',' && depth == 1) {
+      key_next = true;
+    }
+    ++at;
+  }
+  return keys;
+}
+
 }  // namespace
 
 ProfileInput read_profile(const QByteArray& text, const std::string& source) {
@@ -51,21 +113,30 @@ ProfileInput read_profile(const QByteArray& text, const std::string& source) {
   if (error.error != QJsonParseError::NoError) {
     input.errors.push_back(source + " is not JSON: " + error.errorString().toStdString() +
                            " at offset " + std::to_string(error.offset));
+    input.error_places.push_back(0);
     return input;
   }
   if (!doc.isObject()) {
     input.errors.push_back(source + " must hold one JSON object");
+    input.error_places.push_back(0);
     return input;
   }
+  const QStringList order = keys_in_order(text);
+  const auto place_of = [&](const QString& key) {
+    return static_cast<std::size_t>(std::max<qsizetype>(order.indexOf(key), 0));
+  };
+  std::vector<Placed<std::string>> errors;
+  std::vector<Placed<Setting>> settings;
   const QJsonObject object = doc.object();
   for (auto it = object.begin(); it != object.end(); ++it) {
     const std::string key = it.key().toStdString();
+    const std::size_t place = place_of(it.key());
     const ProfileField* field = find_profile_key(key);
     if (field == nullptr) {
       if (std::find(PROFILE_INFO_KEYS.begin(), PROFILE_INFO_KEYS.end(), key) !=
           PROFILE_INFO_KEYS.end())
         continue;
-      input.errors.push_back(source + ": unknown key " + quoted(it.key()));
+      errors.push_back({place, source + ": unknown key " + quoted(it.key())});
       continue;
     }
     // As a read prints a module of unknown band: not given.
@@ -76,62 +147,99 @@ ProfileInput read_profile(const QByteArray& text, const std::string& source) {
                                : std::optional<InvalidInput>(InvalidInput{
                                      "must be " + std::string(kind_name(field->kind))});
     if (invalid) {
-      input.errors.push_back(source + ": " + quoted(it.key()) + " " + invalid->text + ", not " +
-                             (value ? value_text(*value) : json_type(it.value())));
+      errors.push_back({place, source + ": " + quoted(it.key()) + " " + invalid->text + ", not " +
+                                   (value ? value_text(*value) : json_type(it.value()))});
       continue;
     }
-    input.settings.emplace_back(field, *value);
+    settings.push_back({place, {field, *value}});
+  }
+  std::stable_sort(errors.begin(), errors.end(), by_place<std::string>);
+  for (auto& [place, text] : errors) {
+    input.errors.push_back(std::move(text));
+    input.error_places.push_back(place);
   }
   // In the order of the table, whatever the order of the file.
-  std::sort(input.settings.begin(), input.settings.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(settings.begin(), settings.end(),
+            [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+  for (auto& [place, setting] : settings) {
+    input.settings.push_back(std::move(setting));
+    input.setting_places.push_back(place);
+  }
   return input;
 }
 
 ProfileInput read_profile_file(const std::string& path) {
-  QFile file;
   const bool from_stdin = path == "-";
   const std::string source = from_stdin ? "standard input" : path;
-  const bool opened =
-      from_stdin ? file.open(stdin, QIODevice::ReadOnly)
-                 : (file.setFileName(QString::fromStdString(path)), file.open(QIODevice::ReadOnly));
-  if (!opened) {
+  const auto refused = [&](const std::string& why) {
     ProfileInput input;
-    input.errors.push_back("cannot read " + source + ": " + file.errorString().toStdString());
+    input.errors.push_back(why);
+    input.error_places.push_back(0);
     return input;
+  };
+  const std::string too_large =
+      source + " is larger than " + std::to_string(MOST_PROFILE_BYTES >> 20) + " MiB: no profile";
+  std::FILE* stream = stdin;
+  FileHandle owned(nullptr, &std::fclose);
+  if (!from_stdin) {
+    // Looked at before it is opened: opening a FIFO would wait for a writer, and a device
+    // such as /dev/zero never ends.
+    std::error_code error;
+    const std::filesystem::path name = file_path(path);
+    const auto status = std::filesystem::status(name, error);
+    if (error) return refused("cannot read " + source + ": " + error.message());
+    if (!std::filesystem::is_regular_file(status))
+      return refused(source + " is not a regular file");
+    const auto size = std::filesystem::file_size(name, error);
+    if (!error && size > MOST_PROFILE_BYTES) return refused(too_large);
+    owned = open_file(path, "rb");
+    if (!owned) return refused("cannot read " + source + ": " + std::strerror(errno));
+    stream = owned.get();
   }
-  return read_profile(file.readAll(), source);
+  // At most one byte more than a profile may have: standard input or a growing file.
+  std::string text(MOST_PROFILE_BYTES + 1, '\0');
+  const std::size_t got = std::fread(text.data(), 1, text.size(), stream);
+  if (std::ferror(stream) != 0)
+    return refused("cannot read " + source + ": " + std::strerror(errno));
+  if (got > MOST_PROFILE_BYTES) return refused(too_large);
+  return read_profile(QByteArray(text.data(), static_cast<qsizetype>(got)), source);
 }
 
-std::variant<FormTexts, std::vector<std::string>> lay_profile(const Settings& settings,
+std::variant<FormTexts, std::vector<std::string>> lay_profile(const ProfileInput& input,
                                                               FormTexts form,
                                                               const std::string& source) {
-  for (const auto& [field, value] : settings) (void)set_profile_value(*field, value, form);
+  std::vector<Placed<std::string>> errors;
+  for (std::size_t i = 0; i < input.errors.size(); ++i)
+    errors.push_back({i < input.error_places.size() ? input.error_places[i] : 0, input.errors[i]});
+  for (const auto& [field, value] : input.settings) (void)set_profile_value(*field, value, form);
   const BandEntry* band = find_band(form.band);
-  std::vector<std::string> errors;
-  for (const auto& [field, value] : settings) {
+  for (std::size_t i = 0; i < input.settings.size(); ++i) {
+    const auto& [field, value] = input.settings[i];
     if (find_field(field->text)->choices != nullptr) continue;
     // A free number alone in a form that is valid elsewhere: a refusal is this key's own.
     FormTexts probe = factory_defaults(band != nullptr ? *band : BAND_TABLE.front());
     probe.*field->text = form.*field->text;
     const auto gathered = gather_param_frame(probe);
     if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
-      errors.push_back(source + ": \"" + std::string(field->key) + "\" is " + value_text(value) +
-                       ": " + invalid->text);
+      errors.push_back({i < input.setting_places.size() ? input.setting_places[i] : 0,
+                        source + ": \"" + std::string(field->key) + "\" is " + value_text(value) +
+                            ": " + invalid->text});
   }
-  if (!errors.empty()) return errors;
-  return form;
+  if (errors.empty()) return form;
+  std::stable_sort(errors.begin(), errors.end(), by_place<std::string>);
+  std::vector<std::string> texts;
+  for (auto& placed : errors) texts.push_back(std::move(placed.second));
+  return texts;
 }
 
 std::variant<Station, std::vector<std::string>> station_of_profile_file(const std::string& path,
                                                                         const BandEntry& band) {
   ProfileInput input = read_profile_file(path);
-  if (!input.errors.empty()) return input.errors;
   // Keys the profile leaves out are its own band's defaults.
   const BandEntry* own = &band;
   for (const auto& [field, value] : input.settings)
     if (field->key == "band") own = band_of_key(std::get<std::string>(value));
-  auto laid = lay_profile(input.settings, factory_defaults(own != nullptr ? *own : band), path);
+  auto laid = lay_profile(input, factory_defaults(own != nullptr ? *own : band), path);
   if (auto* errors = std::get_if<std::vector<std::string>>(&laid)) return std::move(*errors);
   const FormTexts& form = std::get<FormTexts>(laid);
   const auto gathered = gather_param_frame(form);

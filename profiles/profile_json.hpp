@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <variant>
@@ -17,21 +18,32 @@ namespace e32 {
 
 using Settings = std::vector<std::pair<const ProfileField*, ProfileValue>>;
 
+// A profile is a few hundred bytes: a file much larger is none, and is not read whole.
+inline constexpr std::size_t MOST_PROFILE_BYTES = std::size_t{1} << 20;
+
 struct ProfileInput {
-  Settings settings;
-  std::vector<std::string> errors;  // each says which key and what is wrong
+  Settings settings;  // in PROFILE_FIELDS order
+  // Each says which key and what is wrong, in the order of the keys in the file.
+  std::vector<std::string> errors;
+  // Where each error's key and each setting's key stand among the file's keys, so that the
+  // faults found when the settings are laid fall into line.
+  std::vector<std::size_t> error_places;
+  std::vector<std::size_t> setting_places;
 };
 
 // The settings a JSON profile gives; `source` names it in the errors.
 ProfileInput read_profile(const QByteArray& text, const std::string& source);
 
-// The settings of a profile file, or of standard input for "-", as a command line names it.
+// The settings of a profile file, or of standard input for "-", as a command line names it: the
+// path's bytes as they are. Refused unread: what is not a regular file, or is larger than
+// MOST_PROFILE_BYTES.
 ProfileInput read_profile_file(const std::string& path);
 
 // The form the settings make of `form`, the band first, so that a channel is judged in the band
-// it will stand in; or each key at fault, in read_profile's words. The address and the channel
-// a profile gives must pass the checks of a write, as every other value does.
-std::variant<FormTexts, std::vector<std::string>> lay_profile(const Settings& settings,
+// it will stand in; or every fault of the profile, read_profile's and each key's own here, in
+// the order of the keys in the file. The address and the channel a profile gives must pass the
+// checks of a write, as every other value does.
+std::variant<FormTexts, std::vector<std::string>> lay_profile(const ProfileInput& input,
                                                               FormTexts form,
                                                               const std::string& source);
 

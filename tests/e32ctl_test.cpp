@@ -446,7 +446,7 @@ TEST(E32ctlAlone, DefaultsHelpAndVersionNeedNoModule) {
   }
   EXPECT_NE(e32ctl({"write", "--help"}).out.find("--air-rate"), std::string::npos);
   EXPECT_EQ(e32ctl({"read", "--help"}).out.find("--air-rate"), std::string::npos);
-  EXPECT_NE(e32ctl({"--help"}).out.find("emulate [--band 400|900]"), std::string::npos);
+  EXPECT_NE(e32ctl({"emulate", "--help"}).out.find("emulate [--band 400|900]"), std::string::npos);
 }
 
 // ---- The virtual module as a user runs it ----------------------------------------------------

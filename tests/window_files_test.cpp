@@ -230,8 +230,32 @@ INSTANTIATE_TEST_SUITE_P(
                    {": \"band\" must be one of 400, 900, not 433",
                     ": \"save\" must be true or false, not 1",
                     ": \"wake_up_ms\" must be one of 250, 500, 750, 1000, 1250, 1500, 1750, "
-                    "2000, not 300"}}),
+                    "2000, not 300"}},
+        // Those of a key's range too, in the order the file gives them.
+        BadProfile{"every_fault_in_the_order_of_the_file",
+                   R"({"uart_baud": 7, "channel": 500, "colour": "red", "address": -1})",
+                   {": \"uart_baud\" must be one of 1200, 2400, 4800, 9600, 19200, 38400, 57600, "
+                    "115200, not 7",
+                    ": \"channel\" is 500: Channel must be 0-115 for the selected band.",
+                    ": unknown key \"colour\"", ": \"address\" is -1: Address must be 0-65535."}},
+        BadProfile{"larger_than_any_profile",
+                   "{}" + QByteArray(1 << 20, ' '),
+                   {" is larger than 1 MiB: no profile"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowFiles, WhatIsNotARegularFileIsRefusedUnread) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.json")));
+  for (const QString& path :
+       {dir.filePath(QStringLiteral("folder.json")), QStringLiteral("/dev/zero")}) {
+    dialogs->shown.clear();
+    open(path);
+    ASSERT_EQ(boxes().size(), 1U);
+    EXPECT_EQ(boxes()[0].title, "Invalid profile");
+    EXPECT_EQ(boxes()[0].text, "Nothing was loaded; the form is unchanged.\n\n" +
+                                   path.toStdString() + " is not a regular file");
+  }
+  EXPECT_EQ(window->_form_texts(), kDefaults400);
+}
 
 TEST_F(WindowFiles, AReadOfE32ctlOpensItsInformationKeysIgnored) {
   // As e32ctl read --json prints a module of unknown band.

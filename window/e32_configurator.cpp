@@ -880,23 +880,19 @@ void E32Configurator::_open_profile() {
 }
 
 void E32Configurator::_load_profile(const QString& path) {
-  const std::string source = path.toStdString();
-  ProfileInput input = read_profile_file(source);
-  std::vector<std::string> errors = std::move(input.errors);
-  if (errors.empty()) {
-    auto laid = lay_profile(input.settings, _form_texts(), source);
-    if (const auto* form = std::get_if<FormTexts>(&laid)) {
-      _write_form(*form);  // which also refreshes the labels
-      //: Log line; %1: the file's path
-      _log(tr("Profile loaded from %1").arg(path));
-      return;
-    }
-    errors = std::get<std::vector<std::string>>(std::move(laid));
+  // The name as the file system spells it; the box and the log show it as the user saw it.
+  const std::string name = QFile::encodeName(path).toStdString();
+  auto laid = lay_profile(read_profile_file(name), _form_texts(), path.toStdString());
+  if (const auto* form = std::get_if<FormTexts>(&laid)) {
+    _write_form(*form);  // which also refreshes the labels
+    //: Log line; %1: the file's path
+    _log(tr("Profile loaded from %1").arg(path));
+    return;
   }
   //: First line of the "Invalid profile" box; the faults follow, one a line
   QStringList lines{tr("Nothing was loaded; the form is unchanged."), QString()};
   // Each line a fault on its own, however many lines the faults take.
-  for (const std::string& error : errors) {
+  for (const std::string& error : std::get<std::vector<std::string>>(laid)) {
     for (const QString& line : QString::fromStdString(error).split(QLatin1Char('\n')))
       lines << shared_message(line.toStdString());
   }

@@ -140,6 +140,10 @@ const Pattern kMessageTexts[] = {
     {QT_TRANSLATE_NOOP("e32::Messages", "%1: \"%2\" %3, not %4"), "vvmm"},
     //: %1: the file's path; %2: the system's reason
     {QT_TRANSLATE_NOOP("e32::Messages", "cannot read %1: %2"), "vv"},
+    //: %1: the file's path; %2: the most a profile may have, in MiB. Such a file is not read
+    {QT_TRANSLATE_NOOP("e32::Messages", "%1 is larger than %2 MiB: no profile"), "vv"},
+    //: %1: the path of what was chosen: a folder, a device or a FIFO, not a file
+    {QT_TRANSLATE_NOOP("e32::Messages", "%1 is not a regular file"), "v"},
     //: What a profile's value must be, in "path: "key" must be a whole number, not ..."
     {QT_TRANSLATE_NOOP("e32::Messages", "must be a whole number")},
     //: What a profile's value must be: the JSON words true or false, which stay as they are

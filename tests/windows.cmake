@@ -1,0 +1,32 @@
+# The tests that need no pseudo-terminal, cross-built for Windows and run under Wine by
+# tools/test-windows: the protocol, the transaction, the module and the air, and the window
+# through its fakes on the offscreen platform. GoogleTest from its Debian source.
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+add_executable(test_protocol protocol_test.cpp fields_test.cpp profile_test.cpp air_rules_test.cpp)
+target_link_libraries(test_protocol PRIVATE e32_protocol GTest::gtest_main)
+
+add_executable(test_link transaction_test.cpp aux_test.cpp)
+target_link_libraries(test_link PRIVATE e32_link GTest::gtest_main)
+
+add_executable(test_emulator emulator_test.cpp)
+target_link_libraries(test_emulator PRIVATE e32_emulator GTest::gtest_main)
+
+add_executable(test_air air_test.cpp)
+target_link_libraries(test_air PRIVATE e32_emulator GTest::gtest_main)
+
+add_library(e32_test_support STATIC support/qt_main.cpp)
+target_link_libraries(e32_test_support PUBLIC e32_window Qt6::Test GTest::gtest)
+add_executable(test_window window_test.cpp form_test.cpp commands_test.cpp log_view_test.cpp
+                           window_files_test.cpp window_ports_test.cpp)
+target_link_libraries(test_window PRIVATE e32_test_support)
+target_compile_definitions(test_window PRIVATE E32_ICON_FILE="${PROJECT_SOURCE_DIR}/Tervanix-logo.ico")
+
+# Run under Wine: CMake puts the toolchain's emulator before each.
+foreach(test test_protocol test_link test_emulator test_air test_window)
+  add_test(NAME ${test} COMMAND ${test})
+endforeach()
+set_tests_properties(test_window PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
