@@ -677,6 +677,16 @@ Qt %3</source>
         <extracomment>What a profile&apos;s value is instead, after &quot;not&quot;: a JSON object {...}</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is larger than %2 MiB: no profile</source>
+        <extracomment>%1: the file&apos;s path; %2: the most a profile may have, in MiB. Such a file is not read</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <extracomment>%1: the path of what was chosen: a folder, a device or a FIFO, not a file</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>e32::Wiring</name>
