@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "e32ctl/arguments.hpp"
+#include "emulator/virtual_module.hpp"
 #include "protocol/probe.hpp"
 #include "protocol/whole_number.hpp"
 
@@ -51,8 +52,11 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "of K, never past 65535), and verify each as write does. With one port: wait for a module "
      "to answer (a read every 250 ms at most), write and verify it, wait until it stops "
      "answering (taken off the adapter), and go on with the next; a unit that fails is reported "
-     "and its address offered to the next. It ends after --count M units, or on SIGINT or "
-     "SIGTERM between two units or at a safe point within one. With several ports: one address "
+     "and its address offered to the next. An adapter pulled out is said once and waited for: "
+     "its port is opened again when the device is back, and the batch goes on. It ends after "
+     "--count M units or, without --count, once the next address would pass 65535 (status 0, "
+     "or 1 when a unit failed); or on SIGINT or SIGTERM, at once between two units or while it "
+     "waits, at a safe point within a unit. With several ports: one address "
      "each, in the order of the ports, written together. Without --address-from every unit gets "
      "the profile's address, or keeps its own. --report appends a line per unit as it is done: "
      "CSV with a header, or JSON Lines for a FILE ending in .jsonl."},
@@ -180,7 +184,10 @@ void add_link_test(QCommandLineParser& parser) {
 
 void add_swap_every(QCommandLineParser& parser) {
   parser.addOption({QStringLiteral("swap-every"),
-                    QStringLiteral("Put a new module on the line every MS milliseconds."),
+                    QStringLiteral("Put a new module on the line every MS milliseconds, %1 at "
+                                   "least: each swap leaves it %2 ms without one.")
+                        .arg(emulator::SHORTEST_SWAP_PERIOD.count())
+                        .arg(emulator::SWAP_GAP.count()),
                     QStringLiteral("MS")});
 }
 
@@ -492,7 +499,7 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
         number("count", 1, emulating ? MOST_MODULES : 0xFFFF + 1,
                [&](long long n) { (emulating ? request.modules : request.count) = n; }),
         number("seed", 0, 0xFFFFFFFF, [&](long long n) { request.seed = n; }),
-        number("swap-every", 100, 3600000,
+        number("swap-every", emulator::SHORTEST_SWAP_PERIOD.count(), 3600000,
                [&](long long n) { request.swap_every = std::chrono::milliseconds(n); }),
         number("size", static_cast<long long>(PROBE_MIN), static_cast<long long>(PROBE_MAX),
                [&](long long n) { request.probe_size = static_cast<std::size_t>(n); }),

@@ -50,7 +50,7 @@ struct Direction {
   std::size_t lost = 0;
   std::size_t corrupted = 0;
   std::size_t duplicated = 0;
-  std::size_t out_of_order = 0;
+  std::size_t out_of_order = 0;  // received after their time-out: late, or behind a later one
   std::vector<double> latencies_ms;
   // Why the settings given say that nothing can arrive; empty when they say it can, or when
   // none were given.
@@ -157,6 +157,9 @@ class LinkTest {
     const auto expected = message_time(message, d.from->station, d.to->station);
     d.expected_ms = Millis(expected).count();
     const auto limit = 2 * expected + PROBE_MARGIN;
+    // Bytes are still coming in while the last came within a few byte times and the margin:
+    // scheduling and USB latency leave gaps in a steady stream too.
+    const auto coming = IDLE_BYTE_TIMES * uart_byte_time(d.to->station.record) + PROBE_MARGIN;
     tx.discard_input();
     rx.discard_input();
     ProbeScanner scanner;
@@ -182,6 +185,9 @@ class LinkTest {
       const auto sent_at = Clock::now();
       bool slot_corrupted = false;
       std::size_t came = 0;
+      auto last_came = sent_at;
+      bool late = false;
+      std::size_t came_late = 0;
       bool done = false;
       const auto take = [&](const std::vector<ProbeEvent>& events) {
         for (const ProbeEvent& e : events) {
@@ -200,14 +206,14 @@ class LinkTest {
             ++d.duplicated;
             continue;
           }
-          if (e.seq == seq) {
+          if (e.seq == seq && !late) {
             d.latencies_ms.push_back(Millis(Clock::now() - sent_at).count());
-            done = true;
           } else {
-            // Given up at its time-out, it came after all.
+            // Given up at its time-out, or still coming in then, it came after all.
             ++d.out_of_order;
-            --(fate == Fate::lost ? d.lost : d.corrupted);
+            if (fate != Fate::waiting) --(fate == Fate::lost ? d.lost : d.corrupted);
           }
+          done = done || e.seq == seq;
           fate = Fate::received;
           ++d.received;
         }
@@ -215,7 +221,14 @@ class LinkTest {
       while (!done && !stop_requested()) {
         // A corrupted probe whose bytes have all come need not wait out its time-out.
         if (slot_corrupted && came >= size) break;
-        if (Clock::now() - sent_at >= limit) break;
+        const auto now = Clock::now();
+        if (now - sent_at >= limit) {
+          // Past its time-out a probe is waited for only while its bytes keep coming, and no
+          // longer than its length: a slow receiving UART makes it late, not corrupted.
+          const bool arriving = scanner.held() > 0 && now - last_came < coming && came_late < size;
+          if (!arriving) break;
+          late = true;
+        }
         Bytes got;
         try {
           got = rx.read(256);
@@ -224,7 +237,9 @@ class LinkTest {
           throw std::runtime_error(d.to->name + ": " + e.what());
         }
         if (got.empty()) continue;
+        last_came = Clock::now();
         came += got.size();
+        if (late) came_late += got.size();
         trace(d.to->name, "RX " + hex_text(got));
         take(scanner.feed(got));
       }
@@ -291,7 +306,9 @@ std::vector<std::string> direction_lines(const Direction& d) {
   std::vector<double> sorted = d.latencies_ms;
   std::sort(sorted.begin(), sorted.end());
   if (sorted.empty())
-    lines.push_back("  latency: none arrived (air model " + ms_text(d.expected_ms) + " ms)");
+    lines.push_back(std::string("  latency: ") +
+                    (d.received > 0 ? "none in time" : "none arrived") + " (air model " +
+                    ms_text(d.expected_ms) + " ms)");
   else
     lines.push_back("  latency ms: min " + ms_text(sorted.front()) + ", median " +
                     ms_text(percentile(sorted, 50)) + ", p95 " + ms_text(percentile(sorted, 95)) +

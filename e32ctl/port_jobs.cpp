@@ -25,6 +25,7 @@ const char* const SHORT_CAUSES =
 struct Failure {
   int status;
   std::string text;
+  bool device_gone = false;
 };
 
 class Session {
@@ -48,7 +49,8 @@ class Session {
     const auto result =
         link::run_transaction(port_, job_.request->auto_drive, command, len, label, log);
     const std::string name(label);
-    if (!result.reply) return Failure{MODULE_FAILED, error.empty() ? result.error : error};
+    if (!result.reply)
+      return Failure{MODULE_FAILED, error.empty() ? result.error : error, result.device_gone};
     const Bytes& reply = *result.reply;
     if (len == 0) {
       // The port closes right after; a close while the adapter still sends may cut the frame.
@@ -57,7 +59,8 @@ class Session {
       } catch (const link::SerialError& e) {
         // Left queued, it could still go out while the port closes, or hold the close.
         port_.discard_output();
-        return Failure{MODULE_FAILED, name + " may not have left the adapter: " + e.what()};
+        return Failure{MODULE_FAILED, name + " may not have left the adapter: " + e.what(),
+                       e.device_gone()};
       }
       return reply;
     }
@@ -96,7 +99,8 @@ class Session {
       port_.drain(link::WRITE_WAIT);
     } catch (const link::SerialError& e) {
       return Failure{MODULE_FAILED,
-                     std::string("could not wait for the command to leave: ") + e.what()};
+                     std::string("could not wait for the command to leave: ") + e.what(),
+                     e.device_gone()};
     }
     const auto wait = link::wait_for_aux(port_, line, link::AUX_LIMIT);
     if (!wait.error.empty())
@@ -148,6 +152,7 @@ Outcome failed(Failure f, std::vector<std::string> lines = {}) {
   out.status = f.status;
   out.error = std::move(f.text);
   out.lines = std::move(lines);
+  out.device_gone = f.device_gone;
   return out;
 }
 
@@ -314,7 +319,8 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
       break;
   }
   if (auto* f = std::get_if<Failure>(&back))
-    return with_frames(failed({f->status, "verify failed: " + f->text}, lines), frame, {});
+    return with_frames(failed({f->status, "verify failed: " + f->text, f->device_gone}, lines),
+                       frame, {});
   const ParamFrame got = std::get<ParamFrame>(back);
   if (!record_holds(frame, got)) {
     FormTexts held = asked;
@@ -413,11 +419,11 @@ Outcome run_on_port(SerialPort& port, const Job& job) {
   return run_session(port, job, gate);
 }
 
-std::optional<ParamFrame> probe_record(SerialPort& port, const Job& job) {
+Probe probe_record(SerialPort& port, const Job& job) {
   Session session(port, job);
   auto record = session.read_record();
-  if (const auto* frame = std::get_if<ParamFrame>(&record)) return *frame;
-  return std::nullopt;
+  if (const auto* frame = std::get_if<ParamFrame>(&record)) return {*frame};
+  return {std::nullopt, std::get<Failure>(record).device_gone};
 }
 
 namespace {

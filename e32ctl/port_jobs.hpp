@@ -34,6 +34,8 @@ struct Outcome {
   // read.
   std::optional<ParamFrame> written;
   std::optional<ParamFrame> held;
+  // The port failed because its device vanished: the adapter was pulled out.
+  bool device_gone = false;
 };
 
 // Several ports write together, or none does when any port's input is refused, so that exit
@@ -70,8 +72,12 @@ struct Job {
 Outcome run_job(const Job& job);
 // The same on a port that is open already and stays open.
 Outcome run_on_port(link::SerialPort& port, const Job& job);
-// The module's record, when one answers a read with a plausible one; a failure is no answer.
-std::optional<ParamFrame> probe_record(link::SerialPort& port, const Job& job);
+// What a read of the module's record found.
+struct Probe {
+  std::optional<ParamFrame> record;  // when one answered with a plausible one
+  bool device_gone = false;          // else, whether the adapter itself is gone
+};
+Probe probe_record(link::SerialPort& port, const Job& job);
 // The outcome of a port whose thread could not be started, `why` being the system's words.
 Outcome not_started(const std::string& why);
 

@@ -189,44 +189,42 @@ class Provisioning {
     return stopped_status().value_or(status);
   }
 
-  // One adapter: module after module until --count units are done or a stop.
+  // One adapter: module after module until --count units are done, the addresses run out, or
+  // a stop.
   int on_one_port() {
-    link::PortSettings settings;
-    settings.name = r_.ports.front();
-    settings.read_timeout = POLL_PERIOD;
-    settings.stop_requested = &stop_requested;
-    std::unique_ptr<link::SerialPort> port;
+    settings_.name = r_.ports.front();
+    settings_.read_timeout = POLL_PERIOD;
+    settings_.stop_requested = &stop_requested;
     try {
-      port = serial_.open(settings);
+      port_ = serial_.open(settings_);
     } catch (const link::SerialError& e) {
-      print_err("e32ctl: " + settings.name + ": cannot open the port: " + e.what() + "\n");
+      print_err("e32ctl: " + settings_.name + ": cannot open the port: " + e.what() + "\n");
       return PORT_FAILED;
     }
-    const UnitLine adapter = unit_on(serial_, settings.name);
-    const Job job = port_job(r_, nullptr, serial_, settings.name, false);
+    adapter_ = unit_on(serial_, settings_.name);
+    const Job job = port_job(r_, nullptr, serial_, settings_.name, false);
     std::optional<ParamFrame> last_held;  // what the unit just done held when last read
     int failures = 0;
     int done = 0;
     for (int unit = 1; !r_.count || done < *r_.count; ++unit) {
-      if (!await_new_unit(*port, job, last_held)) break;
-      if (auto beyond = address_past_end()) {
-        print_err("e32ctl: " + *beyond + "\n");
-        return BAD_INPUT;
-      }
+      if (!await_new_unit(job, last_held)) break;
       const WritePlan plan = with_address(plan_, next_address_);
       Job unit_job = job;
       unit_job.plan = &plan;
       const auto start = Clock::now();
-      const Outcome o = run_on_port(*port, unit_job);
-      const bool last = o.status == DONE && r_.count && done + 1 == *r_.count;
-      const std::string then = last ? "" : "; swap the module";
-      const std::string name = "unit " + std::to_string(unit) + ": ";
+      const Outcome o = run_on_port(*port_, unit_job);
       if (o.status == DONE) {
         ++done;
+        advance();
+      }
+      const bool last = o.status == DONE && ((r_.count && done == *r_.count) || !address_left());
+      // With the adapter gone there is nothing to swap until it is back.
+      const std::string then = last || o.device_gone ? "" : "; swap the module";
+      const std::string name = "unit " + std::to_string(unit) + ": ";
+      if (o.status == DONE) {
         std::string line = name;
         line.append(address_text(o)).append(" written and verified, ");
         print_human(line.append(seconds_text(Clock::now() - start)).append(then));
-        advance();
       } else {
         ++failures;
         std::string line = name;
@@ -234,10 +232,15 @@ class Provisioning {
             line.append(address_text(o)).append(" not done: ").append(o.error).append(then));
         print_err("e32ctl: " + name + o.error + "\n");
       }
-      if (o.written && !finish(adapter, o, name)) return MODULE_FAILED;
+      if (o.written && !finish(adapter_, o, name)) return MODULE_FAILED;
       // A unit that failed may come back as it is, to be tried again with the same address; a
       // unit done must not take a second address when its contact is lost for a moment.
       last_held = o.status == DONE ? o.held : std::nullopt;
+      if (!r_.count && !address_left()) {
+        print_human("the next address, " + std::to_string(*next_address_) +
+                    ", is past 65535: the batch ends here");
+        break;
+      }
       if (stop_requested()) break;
     }
     if (r_.count && done < *r_.count) {
@@ -249,24 +252,50 @@ class Provisioning {
  private:
   // Polls until a module answers that is not the unit just done: that one must first be taken
   // off the adapter, seen as a read that nothing answers. False on a stop.
-  bool await_new_unit(link::SerialPort& port, const Job& job,
-                      const std::optional<ParamFrame>& last_held) {
+  bool await_new_unit(const Job& job, const std::optional<ParamFrame>& last_held) {
     bool gone = !last_held.has_value();
     bool told = false;
     while (!stop_requested()) {
       const auto asked_at = Clock::now();
-      const auto record = probe_record(port, job);
-      if (!record) {
+      const auto probe = probe_record(*port_, job);
+      if (probe.device_gone) {
+        if (!await_adapter()) return false;
+        // Whatever the adapter brings back is seen as after a gap: the unit just done, back on
+        // it, is still told apart from a new one.
+        gone = true;
+        continue;
+      }
+      if (!probe.record) {
         gone = true;
       } else if (gone) {
         // Back after a gap, and holding what the unit just done was left with: that unit again,
         // whose contact was lost for a moment.
-        if (!last_held || !record_holds(*last_held, *record)) return true;
+        if (!last_held || !record_holds(*last_held, *probe.record)) return true;
         gone = false;
         if (!told) print_human("the module of the unit just done answers again; swap it");
         told = true;
       }
       pause_until(asked_at + POLL_PERIOD);
+    }
+    return false;
+  }
+
+  // The adapter was pulled out: its port is closed at once, since a device still held may come
+  // back under another name, and opened again once the device is there. False on a stop.
+  bool await_adapter() {
+    port_.reset();
+    print_err("e32ctl: " + settings_.name + ": the adapter is gone; waiting for it to come back\n");
+    while (!stop_requested()) {
+      pause_until(Clock::now() + POLL_PERIOD);
+      if (stop_requested()) break;
+      try {
+        port_ = serial_.open(settings_);
+      } catch (const link::SerialError&) {
+        continue;  // not there yet, or not yet ready to be opened
+      }
+      adapter_ = unit_on(serial_, settings_.name);  // it may be another adapter
+      print_err("e32ctl: " + settings_.name + ": the adapter is back\n");
+      return true;
     }
     return false;
   }
@@ -280,11 +309,8 @@ class Provisioning {
     if (next_address_) *next_address_ += r_.address_step;
   }
 
-  [[nodiscard]] std::optional<std::string> address_past_end() const {
-    if (!next_address_ || *next_address_ <= 0xFFFF) return std::nullopt;
-    return "the next address, " + std::to_string(*next_address_) +
-           ", is past 65535: the batch ends here. Nothing was written to this unit.";
-  }
+  // Whether the next unit has an address to take: a batch without --count ends when not.
+  [[nodiscard]] bool address_left() const { return !next_address_ || *next_address_ <= 0xFFFF; }
 
   [[nodiscard]] static std::string address_text(const Outcome& o) {
     if (!o.written) return "no address";
@@ -317,6 +343,10 @@ class Provisioning {
   const WritePlan& plan_;
   std::optional<long long> next_address_;
   Report report_;
+  // One adapter's port, reopened when the adapter comes back, and what it tells of itself.
+  link::PortSettings settings_;
+  std::unique_ptr<link::SerialPort> port_;
+  UnitLine adapter_;
 };
 
 }  // namespace

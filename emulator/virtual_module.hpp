@@ -22,11 +22,14 @@ namespace e32::emulator {
 // room for a sender's own delays, and far below the time a program takes to send its next one.
 inline constexpr std::chrono::microseconds COMMAND_GAP = 5 * BYTE_TIME;
 
-// The link asked for belongs to something this module may not replace; the what() says which.
 // How long no module answers while one is swapped for the next: longer than a tool's poll, so
 // that a tool waiting for the unit to be taken off sees it go.
 inline constexpr std::chrono::milliseconds SWAP_GAP{500};
+// A swap that comes no later than the gap ends would leave the line without a module for good.
+inline constexpr std::chrono::milliseconds SHORTEST_SWAP_PERIOD =
+    SWAP_GAP + std::chrono::milliseconds{1};
 
+// The link asked for belongs to something this module may not replace; the what() says which.
 class LinkRefused : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -71,8 +74,8 @@ class VirtualModule {
 
   [[nodiscard]] const std::string& device() const { return device_; }
 
-  // From now on, every `every` a new module, `fresh`, takes this one's place after SWAP_GAP
-  // without any, as units are swapped on an adapter.
+  // From now on, every `every` (SHORTEST_SWAP_PERIOD at least) a new module, `fresh`, takes
+  // this one's place after SWAP_GAP without any, as units are swapped on an adapter.
   void swap_every(std::chrono::milliseconds every, Module fresh);
 
   // Moves its pins, from any thread: nothing half received or waiting on it is kept, and

@@ -144,15 +144,19 @@ std::chrono::microseconds message_time(std::size_t bytes, const Station& sender,
   const bool fixed = unpack_option(sender.record.option).fixed != 0;
   const std::size_t payload = fixed && bytes >= 3 ? bytes - 3 : bytes;
   const auto tx_byte = uart_byte_time(sender.record);
-  // Longer messages: the packets one after the other, the last one's bytes out at the end.
-  std::chrono::microseconds air{0};
-  std::size_t last = payload;
-  for (std::size_t left = payload; left > 0; left -= last) {
-    last = std::min(left, SUB_PACKET);
-    air += air_time(last, air_code_of(sender.record), fec_of(sender.record));
+  const auto rx_byte = uart_byte_time(receiver.record);
+  // The packets go one after the other once the message is in and the line idle. The receiver's
+  // UART is a queue: a packet's bytes go out once it has come and the bytes before it have gone,
+  // so that a UART slower than the air falls behind packet by packet.
+  auto arrived = static_cast<long>(bytes + IDLE_BYTE_TIMES) * tx_byte;
+  auto paced = arrived;
+  for (std::size_t left = payload; left > 0;) {
+    const std::size_t packet = std::min(left, SUB_PACKET);
+    arrived += air_time(packet, air_code_of(sender.record), fec_of(sender.record));
+    paced = std::max(paced, arrived) + static_cast<long>(packet) * rx_byte;
+    left -= packet;
   }
-  return static_cast<long>(bytes) * tx_byte + IDLE_BYTE_TIMES * tx_byte + air +
-         static_cast<long>(last) * uart_byte_time(receiver.record);
+  return paced;
 }
 
 }  // namespace e32

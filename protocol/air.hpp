@@ -83,7 +83,8 @@ inline constexpr int IDLE_BYTE_TIMES = 3;
 
 // The time from the host's first byte to the receiving host's last, for a message of `bytes`
 // (the header included): over the sender's UART, the idle time that closes the packet, the air,
-// and the receiver's UART; a message longer than a sub-packet as its packets one after another.
+// and the receiver's UART; a message longer than a sub-packet as its packets one after another,
+// each paced out by the receiver's UART once it has come and the packet before it has gone out.
 std::chrono::microseconds message_time(std::size_t bytes, const Station& sender,
                                        const Station& receiver);
 

@@ -45,6 +45,8 @@ class ProbeScanner {
   // Nothing more will come for what is waiting: a probe still short is given as corrupted and
   // the bytes after its sync are searched again.
   std::vector<ProbeEvent> flush();
+  // Bytes kept for a probe whose rest is still to come.
+  [[nodiscard]] std::size_t held() const { return pending_.size(); }
   // Bytes that were no part of any probe, intact or corrupted.
   [[nodiscard]] std::size_t skipped() const { return skipped_; }
 

@@ -264,10 +264,10 @@ AirCounts parse_counts(const std::string& line) {
 // between them.
 class OnTheAir : public ::testing::Test {
  protected:
-  // `a` and `b` are the keys of each over the defaults at 19.2k, so that a probe is quick.
+  // `a` and `b` are the keys of each over the defaults at `air_rate`.
   void start(const std::string& a, const std::string& b, QStringList air = {},
              const std::string& b_band = "400") {
-    const std::string fast = "\"air_rate\": \"19.2k\"";
+    const std::string fast = "\"air_rate\": \"" + air_rate + "\"";
     pa = profiles.write("A", fast + (a.empty() ? "" : ", " + a));
     pb = profiles.write("B", fast + (b.empty() ? "" : ", " + b), b_band);
     air << "--mode"
@@ -292,6 +292,7 @@ class OnTheAir : public ::testing::Test {
   QTemporaryDir links;
   Emulator emulator;
   QString pa, pb;
+  std::string air_rate = "19.2k";  // so that a probe is quick
 };
 
 struct AirCase {
@@ -403,6 +404,52 @@ TEST_F(OnTheAir, BothWaysAndTheHumanReportWithTheAirModelBesideTheLatencies) {
                                       port(1).toStdString() + " -> " + port(0).toStdString()}))
       << r.out;
   EXPECT_EQ(counts().delivered, 4);
+}
+
+struct SlowReceiverCase {
+  const char* name;
+  const char* air_rate;
+  int size;
+  int count;
+};
+
+// A receiving UART slower than the air falls behind packet by packet: a probe of three or five
+// packets takes its whole length at 1200 baud, past the air's time for it.
+class SlowReceiver : public OnTheAir, public ::testing::WithParamInterface<SlowReceiverCase> {};
+
+TEST_P(SlowReceiver, EveryProbeArrivesWithinItsWaitAndNoneIsCorrupted) {
+  air_rate = GetParam().air_rate;
+  start("", "\"uart_baud\": 1200");
+  const int count = GetParam().count;
+  const Outcome r = link_test(count, {"--size", QString::number(GetParam().size)});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const QJsonObject d = report(r);
+  EXPECT_EQ(d["received"].toInt(), count) << r.out;
+  EXPECT_EQ(d["corrupted"].toInt(), 0);
+  EXPECT_EQ(d["lost"].toInt(), 0);
+  EXPECT_EQ(d["out_of_order"].toInt(), 0) << "the wait ended before the probe had come";
+  const AirCounts air = counts();
+  EXPECT_EQ(air.delivered, air.sent);
+  EXPECT_EQ(air.corrupted, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlowReceiver,
+                         ::testing::Values(SlowReceiverCase{"three_packets", "19.2k", 128, 3},
+                                           SlowReceiverCase{"five_packets", "9.6k", 255, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OnTheAir, AProbeStillComingInAtItsTimeOutIsLateNotCorrupted) {
+  start("", "\"uart_baud\": 1200");
+  // Told that B's UART is as fast as A's, the test waits too little for each probe.
+  pb = profiles.write("told", "\"air_rate\": \"19.2k\"");
+  const Outcome r = link_test(2, {"--size", "128"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const QJsonObject d = report(r);
+  EXPECT_EQ(d["received"].toInt(), 2) << r.out;
+  EXPECT_EQ(d["out_of_order"].toInt(), 2);
+  EXPECT_EQ(d["corrupted"].toInt(), 0);
+  EXPECT_EQ(d["lost"].toInt(), 0);
+  EXPECT_EQ(d["duplicated"].toInt(), 0);
 }
 
 TEST_F(OnTheAir, AModuleInMode3TakesNothingFromTheAir) {

@@ -187,6 +187,52 @@ TEST(AirModel, PayloadAndOverheadAtTheAirRateAQuarterMoreWithFec) {
             26 * uart_byte_time(s.record) + air_time(20, 2, true) + 20 * uart_byte_time(s.record));
 }
 
+// 9600 8N1, 19.2k without FEC: a 58-byte packet is 27.5 ms on the air, less than its 60 ms on
+// the sender's UART.
+Station at_19k2(int baud_code = 3) {
+  return with_option(with_sped(station(), {0, baud_code, 5}), [](OptionFields& o) { o.fec = 0; });
+}
+
+struct MessageCase {
+  const char* name;
+  std::size_t bytes;
+  Station sender;
+  Station receiver;
+  // As multiples of the sender's and the receiver's byte times and a sum of air times.
+  long tx_bytes;
+  long rx_bytes;
+  std::chrono::microseconds air;
+};
+
+class MessageTime : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(MessageTime, TheReceiversUartPacesOutEachPacketOnceItCameAndTheOneBeforeWentOut) {
+  const MessageCase& c = GetParam();
+  EXPECT_EQ(message_time(c.bytes, c.sender, c.receiver),
+            c.tx_bytes * uart_byte_time(c.sender.record) +
+                c.rx_bytes * uart_byte_time(c.receiver.record) + c.air);
+}
+
+// 128 bytes go as packets of 58, 58 and 12; the sender's UART takes them and 3 idle byte times.
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, MessageTime,
+    ::testing::Values(
+        // One packet: its bytes out after its air time, however slow the receiver.
+        MessageCase{"one_packet_slow_receiver", 20, station(), with_sped(station(), {0, 0, 2}), 23,
+                    20, air_time(20, 2, true)},
+        // Each packet out before the next has come: only the last one's bytes count.
+        MessageCase{"fast_receiver", 128, station(), with_sped(station(), {0, 7, 2}), 131, 12,
+                    2 * air_time(58, 2, true) + air_time(12, 2, true)},
+        // At 1200 baud the receiver falls behind from the first packet on: all its bytes count.
+        MessageCase{"slow_receiver", 128, at_19k2(), at_19k2(0), 131, 128, air_time(58, 5, false)},
+        // At 38400 a 58-byte packet is out before the next, not before the short last one.
+        MessageCase{"only_the_last_packet_waits", 128, at_19k2(), at_19k2(5), 131, 70,
+                    2 * air_time(58, 5, false)},
+        // The header of a fixed sender crosses its UART only.
+        MessageCase{"fixed_sender_slow_receiver", 131, fixed(at_19k2()), at_19k2(0), 134, 128,
+                    air_time(58, 5, false)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Probes ----------------------------------------------------------------------------------
 
 TEST(Crc16, KnownCheckValue) {

@@ -517,6 +517,27 @@ TEST_F(Room, TheLastByteReachesTheOtherHostAtTheMessageTimeOfTheAirModel) {
   EXPECT_EQ(heard(1, last), Bytes{19});
 }
 
+// The link test waits by the model: it must never say sooner than the air delivers, however the
+// receiver's UART compares with the air.
+class ModelAgainstTheAir : public Room, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ModelAgainstTheAir, EveryByteOfAMessageOfThreePacketsHasComeByTheMessageTime) {
+  const Station sender = StationOf{.air_code = 5}.station();
+  Station receiver = sender;
+  SpedFields sped = unpack_sped(receiver.record.sped);
+  sped.baud_code = GetParam();
+  receiver.record.sped = pack_sped(sped);
+  add(sender);
+  add(receiver);
+  write(0, counting(128), T0);
+  run_until(T0 + 5s);
+  const Time last = T0 + message_time(128, sender, receiver) - BYTE;
+  EXPECT_EQ(heard(1, last).size(), 128U);
+}
+
+// Faster than the air, slower, and much slower.
+INSTANTIATE_TEST_SUITE_P(ReceiverBauds, ModelAgainstTheAir, ::testing::Values(7, 3, 0));
+
 // ---- The bench's lines --------------------------------------------------------------------------
 
 class BenchLines : public ::testing::Test {

@@ -813,6 +813,54 @@ TEST_F(Provision, AUnitThatIgnoresTheWriteIsNotCountedAndItsAddressGoesToTheNext
   }
 }
 
+// Without --count a batch ends with its addresses: after the unit that took the last one, as
+// a batch done, and a unit that failed on the way still makes it a batch with a failure.
+struct LastAddress {
+  const char* name;
+  bool first_fails;  // the first unit ignores the write
+  int status;
+  std::vector<std::string> lines;  // patterns, one for each line of standard output
+};
+
+void PrintTo(const LastAddress& c, std::ostream* os) { *os << c.name; }
+
+class ProvisionToTheLastAddress : public Provision,
+                                  public ::testing::WithParamInterface<LastAddress> {};
+
+TEST_P(ProvisionToTheLastAddress, EndsTheBatchWithoutAnotherUnit) {
+  const auto ignoring = std::get<emulator::Fault>(emulator::parse_fault("ignore-write"));
+  if (GetParam().first_fails) module.swap(emulator::Module::factory(BAND_TABLE[0], ignoring), 0ms);
+  const Outcome r =
+      provision(on_module({"--address-from", "65535", "--report", report()}), swapping());
+  EXPECT_EQ(r.status, GetParam().status) << r.err;
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), GetParam().lines.size()) << r.out;
+  for (std::size_t i = 0; i < out.size(); ++i)
+    EXPECT_TRUE(std::regex_match(out[i], std::regex(GetParam().lines[i]))) << out[i];
+  EXPECT_EQ(swaps, GetParam().first_fails ? 1 : 0) << "no unit is asked for past the last address";
+  const auto rows =
+      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_TRUE(rows.back().ends_with(",65535,60,C0 FF FF 1A 3C 40,true")) << rows.back();
+  EXPECT_EQ(hex_text(module.params()), "C0 FF FF 1A 3C 40");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, ProvisionToTheLastAddress,
+    ::testing::Values(LastAddress{"AllDone",
+                                  false,
+                                  0,
+                                  {"unit 1: address 65535 written and verified, [0-9.]+ s",
+                                   "the next address, 65536, is past 65535: the batch ends here"}},
+                      LastAddress{
+                          "AUnitFailedOnTheWay",
+                          true,
+                          1,
+                          {"unit 1: address 65535 not done: verify failed: .*; swap the module",
+                           "unit 2: address 65535 written and verified, [0-9.]+ s",
+                           "the next address, 65536, is past 65535: the batch ends here"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Provision, SigintWithinAUnitLeavesNoHalfFrameAndTheReportKeepsEveryFinishedUnit) {
   std::atomic<pid_t> pid{0};
   const auto swap = swapping();
@@ -845,6 +893,31 @@ TEST_F(Provision, SigintWithinAUnitLeavesNoHalfFrameAndTheReportKeepsEveryFinish
   EXPECT_TRUE(rows[2].ends_with(",101,60,C0 00 65 1A 3C 40,false")) << "written, not verified";
 }
 
+TEST_F(Provision, AnAdapterPulledOutWithinAUnitFailsItAndIsWaitedFor) {
+  // The write is taken whole, then the device goes while it is read back.
+  auto written = std::make_shared<std::atomic<bool>>(false);
+  module.set_responder([written](const Bytes& frame) -> std::optional<PtyModule::Answer> {
+    if (frame[0] == HEAD_SAVE) *written = true;
+    if (frame[0] != CMD_READ_PARAMS[0] || !*written) return std::nullopt;
+    PtyModule::Answer gone;
+    gone.vanish_after = true;
+    return gone;
+  });
+  const std::string waiting =
+      "e32ctl: " + module.port_name() + ": the adapter is gone; waiting for it to come back\n";
+  QProcess p;
+  p.start(QStringLiteral(E32CTL), on_module({"--address-from", "100", "--count", "2"}));
+  const std::string out = wait_for_text(p, QProcess::StandardOutput, "\n", 10000);
+  EXPECT_TRUE(out.starts_with("unit 1: address 100 not done: verify failed: ")) << out;
+  EXPECT_FALSE(out.ends_with("; swap the module\n"))
+      << "nothing to swap on an adapter that is gone";
+  const std::string err = wait_for_text(p, QProcess::StandardError, waiting, 5000);
+  EXPECT_TRUE(err.ends_with(waiting)) << err;
+  ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+  ASSERT_TRUE(p.waitForFinished(5000));
+  EXPECT_EQ(p.exitCode(), 130);
+}
+
 // The README's flow: units swapped by the virtual module itself.
 TEST(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
   QTemporaryDir dir;
@@ -863,6 +936,69 @@ TEST(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
   EXPECT_EQ(json(rows[1]).toObject()["frame"].toString(), "C0 00 0A 1A 3C 40");
   emu.terminate();
   EXPECT_TRUE(emu.waitForFinished(5000));
+}
+
+// The adapter itself pulled out, and plugged back in: the emulator ended, and a new one started
+// on the same link, as a USB adapter's device goes and comes back under its name.
+class ProvisionAdapterGone : public ::testing::Test {
+ protected:
+  ProvisionAdapterGone() {
+    std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+  }
+  ~ProvisionAdapterGone() override {
+    if (batch.state() == QProcess::NotRunning) return;
+    batch.kill();
+    batch.waitForFinished(5000);
+  }
+  // Starts a batch of two on the adapter and pulls the adapter out once unit 1 is done; true
+  // when the batch then said that it waits for the adapter.
+  bool start_and_pull_out() {
+    if (!adapter->start(link)) return false;
+    batch.start(QStringLiteral(E32CTL),
+                {"--port", link, "provision", profile, "--address-from", "10", "--count", "2"});
+    out = wait_for_text(batch, QProcess::StandardOutput, "\n", 10000);
+    EXPECT_TRUE(out.starts_with("unit 1: address 10 written and verified, ")) << out;
+    adapter->process.terminate();
+    EXPECT_TRUE(adapter->process.waitForFinished(5000));
+    err = wait_for_text(batch, QProcess::StandardError, "\n", 5000);
+    return err == gone_line();
+  }
+  [[nodiscard]] std::string gone_line() const {
+    return "e32ctl: " + link.toStdString() + ": the adapter is gone; waiting for it to come back\n";
+  }
+  QTemporaryDir dir;
+  QString link = dir.filePath("jig");
+  QString profile = dir.filePath("unit.json");
+  std::unique_ptr<Emulator> adapter = std::make_unique<Emulator>();
+  QProcess batch;
+  std::string out;
+  std::string err;
+};
+
+TEST_F(ProvisionAdapterGone, IsSaidOnceAndTheBatchGoesOnWhenItIsBack) {
+  ASSERT_TRUE(start_and_pull_out()) << err;
+  std::this_thread::sleep_for(1s);  // some polls of an adapter that is not there
+  adapter = std::make_unique<Emulator>();
+  ASSERT_TRUE(adapter->start(link));
+  ASSERT_TRUE(batch.waitForFinished(10000)) << "no unit 2 on the adapter plugged back in";
+  EXPECT_EQ(batch.exitCode(), 0);
+  out += batch.readAllStandardOutput().toStdString();
+  err += batch.readAllStandardError().toStdString();
+  const auto lines = lines_of(out);
+  ASSERT_EQ(lines.size(), 2U) << out;
+  EXPECT_TRUE(lines[1].starts_with("unit 2: address 11 written and verified, ")) << lines[1];
+  EXPECT_EQ(err, gone_line() + "e32ctl: " + link.toStdString() + ": the adapter is back\n");
+  const Outcome read = e32ctl({"--port", link, "read", "--json"});
+  EXPECT_EQ(json(read.out).toObject()["address"].toInt(), 11) << "written through the new port";
+}
+
+TEST_F(ProvisionAdapterGone, SigintStopsTheWaitForIt) {
+  ASSERT_TRUE(start_and_pull_out()) << err;
+  ::kill(static_cast<pid_t>(batch.processId()), SIGINT);
+  ASSERT_TRUE(batch.waitForFinished(5000));
+  EXPECT_EQ(batch.exitCode(), 130);
+  EXPECT_EQ(batch.readAllStandardError().toStdString(), "e32ctl: stopped by SIGINT\n");
+  EXPECT_EQ(out + batch.readAllStandardOutput().toStdString(), out) << "no unit 2";
 }
 
 TEST(ProvisionMany, FourPortsGetFourAddressesInTheirOrder) {

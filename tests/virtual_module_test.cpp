@@ -393,6 +393,16 @@ TEST(VirtualModuleLink, TheLinkOfAModuleThatRunsIsRefusedAndALeftOverOneTakenOve
   EXPECT_EQ(std::filesystem::read_symlink(path), over.device);
 }
 
+// The least swap period the help gives is the least one taken.
+TEST(VirtualModuleSwap, TheLeastPeriodOfTheHelpIsTaken) {
+  const std::string least = std::to_string(SHORTEST_SWAP_PERIOD.count());
+  const std::string help = e32ctl({"emulate", "--help"}).out;
+  EXPECT_NE(help.find(least + " at least"), std::string::npos) << help;
+  QTemporaryDir dir;
+  Emulator swapping;
+  EXPECT_TRUE(swapping.start(dir.filePath("m"), {"--swap-every", QString::fromStdString(least)}));
+}
+
 // ---- Several modules on one air --------------------------------------------------------------
 
 Bytes text_bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -551,7 +561,8 @@ TEST(VirtualAir, TheAirsFaultsAreAsAskedAndASeedRepeatsThem) {
 
 struct RefusedAir {
   const char* name;
-  QStringList args;  // {dir} stands for a folder of the test's own
+  QStringList args;       // {dir} stands for a folder of the test's own
+  std::string says = {};  // what the error must say, beyond its "e32ctl: "
 };
 
 void PrintTo(const RefusedAir& c, std::ostream* os) { *os << c.name; }
@@ -567,6 +578,7 @@ TEST_P(VirtualAirRefused, BeforeAnyModuleIsMade) {
   const Outcome r = e32ctl(args, 10000);
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_TRUE(r.err.starts_with("e32ctl: ")) << r.err;
+  EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "") << "a module was made";
   for (const char* made : {"m", "m0", "m1"})
     EXPECT_FALSE(std::filesystem::is_symlink(dir.filePath(made).toStdString())) << made;
@@ -584,9 +596,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedAir{"ANegativeSeed", {"--seed", "-1"}},
         RefusedAir{"AnUnknownMode", {"--mode", "sleep"}},
         RefusedAir{"AMissingProfile", {"--count", "2", "--profile", "{dir}/none.json"}},
-        RefusedAir{
-            "ALaterProfileOutOfItsBand",
-            {"--count", "2", "--profile", "{dir}/good.json", "--profile", "{dir}/far.json"}}),
+        RefusedAir{"ALaterProfileOutOfItsBand",
+                   {"--count", "2", "--profile", "{dir}/good.json", "--profile", "{dir}/far.json"}},
+        // Each swap leaves the line without a module for the gap: no longer a period, and there
+        // would never be one.
+        RefusedAir{"ASwapPeriodOfTheGap",
+                   {"--swap-every", QString::number(SWAP_GAP.count())},
+                   "from " + std::to_string(SHORTEST_SWAP_PERIOD.count())},
+        RefusedAir{"ASwapPeriodWithinTheGap",
+                   {"--swap-every", QString::number(SWAP_GAP.count() / 5)},
+                   "from " + std::to_string(SHORTEST_SWAP_PERIOD.count())}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,6 +20,10 @@ PtyModule::PtyModule(emulator::Module module) : module_(module) {
   char name[256] = {};
   if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
     throw std::runtime_error("openpty failed");
+  // Not handed to a program the test starts: holding the master, it would never see the module
+  // vanish.
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
   slave_name_ = name;
   termios raw{};
   tcgetattr(slave_, &raw);
