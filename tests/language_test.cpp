@@ -183,12 +183,22 @@ TEST(Catalogues, EachTranslationAndQtsOwnTextsAreBuiltIn) {
 
 class WindowLanguage : public WindowTest {
  protected:
-  // The Language menu's items, by their texts.
-  QAction* item(const QString& name) { return menu_item(*window, "Language", name); }
+  // The Language menu's items, by the choice each makes ("" the system's language): their
+  // texts and the menu's title are in the language of the moment.
+  QAction* item(const QString& choice) {
+    for (const QMenu* menu : window->findChildren<QMenu*>()) {
+      for (QAction* a : menu->actions()) {
+        if (a->actionGroup() != nullptr && a->data().isValid() && a->data().toString() == choice)
+          return a;
+      }
+    }
+    ADD_FAILURE() << "no Language menu item for \"" << choice.toStdString() << '"';
+    return nullptr;
+  }
   QStringList checked_items() {
     QStringList out;
-    for (QAction* a : item("English")->actionGroup()->actions())
-      if (a->isChecked()) out << a->text();
+    for (QAction* a : item("en")->actionGroup()->actions())
+      if (a->isChecked()) out << a->data().toString();
     return out;
   }
   QString kept_choice() const {
@@ -201,16 +211,16 @@ TEST_F(WindowLanguage, FollowsTheSystemUntilALanguageIsChosenAndThenRemembersIt)
   env.set({"de_DE", nullptr, nullptr, "C.UTF-8"});
   make_window({"/dev/ttyUSB0"});
   EXPECT_EQ(window->language().current(), "de");
-  EXPECT_EQ(checked_items(), QStringList{"System language"});
+  EXPECT_EQ(checked_items(), QStringList{""});
   EXPECT_NE(qt_cancel(), "Cancel");
 
-  item("English")->trigger();
+  item("en")->trigger();
   EXPECT_EQ(window->language().current(), "en");
-  EXPECT_EQ(checked_items(), QStringList{"English"});
+  EXPECT_EQ(checked_items(), QStringList{"en"});
   EXPECT_EQ(qt_cancel(), "Cancel");
   EXPECT_EQ(kept_choice(), "en");
 
-  item("Русский")->trigger();
+  item("ru")->trigger();
   EXPECT_EQ(window->language().current(), "ru");
   EXPECT_EQ(kept_choice(), "ru");
 
@@ -218,9 +228,9 @@ TEST_F(WindowLanguage, FollowsTheSystemUntilALanguageIsChosenAndThenRemembersIt)
   env.set({"es", nullptr, nullptr, nullptr});
   make_window({"/dev/ttyUSB0"});
   EXPECT_EQ(window->language().current(), "ru");
-  EXPECT_EQ(checked_items(), QStringList{"Русский"});
+  EXPECT_EQ(checked_items(), QStringList{"ru"});
 
-  item("System language")->trigger();
+  item("")->trigger();
   EXPECT_EQ(window->language().current(), "es");
   EXPECT_EQ(kept_choice(), "");
   make_window({"/dev/ttyUSB0"});
@@ -232,7 +242,7 @@ TEST_F(WindowLanguage, AKeptChoiceThatNamesNoLanguageFollowsTheSystem) {
   env.set({"pt_BR", nullptr, nullptr, nullptr});
   make_window({"/dev/ttyUSB0"});
   EXPECT_EQ(window->language().current(), "pt_BR");
-  EXPECT_EQ(checked_items(), QStringList{"System language"});
+  EXPECT_EQ(checked_items(), QStringList{""});
 }
 
 TEST_F(WindowLanguage, AnUnknownLanguageIsEnglishAsToday) {
@@ -249,7 +259,7 @@ TEST_F(WindowLanguage, AnUnknownLanguageIsEnglishAsToday) {
 TEST_F(WindowLanguage, WithoutSettingsNothingIsKept) {
   window = std::make_unique<E32Configurator>(
       Services{serial, dialogs, &clock, fake_port_watcher(watch), nullptr});
-  item("Deutsch")->trigger();
+  item("de")->trigger();
   EXPECT_EQ(window->language().current(), "de");
   EXPECT_EQ(kept_choice(), "");
 }
