@@ -98,7 +98,7 @@ class E32Configurator : public QWidget {
   void _read_version();
   void _reset_module();
 
-  // The menu bar's: profiles, the log file and the help.
+  // The menu bar's, in menus.cpp: profiles, the log file and the help.
   void _open_profile();
   // Lays a profile file over the form, or shows why not and leaves the form as it was.
   void _load_profile(const QString& path);
