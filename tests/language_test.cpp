@@ -23,7 +23,9 @@
 #include <map>
 #include <optional>
 
+#include "tests/support/language_environment.hpp"
 #include "tests/support/window_fixture.hpp"
+#include "tests/support/window_texts.hpp"
 #include "window/language.hpp"
 #include "window/shared_texts.hpp"
 
@@ -65,40 +67,6 @@ TEST(PickLanguage, TheFirstWantedThatTheWindowSpeaksElseEnglish) {
   for (const PickCase& c : cases) EXPECT_EQ(pick_language(c.wanted), c.picked) << c.name;
 }
 
-// The variables the system's language is read from, set for one test and put back after it.
-class LanguageEnvironment {
- public:
-  static constexpr std::array<const char*, 4> kNames{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-  LanguageEnvironment() {
-    for (const char* name : kNames) {
-      saved_[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
-      qunsetenv(name);
-    }
-  }
-  ~LanguageEnvironment() {
-    for (const auto& [name, value] : saved_) {
-      if (value)
-        qputenv(name.c_str(), *value);
-      else
-        qunsetenv(name.c_str());
-    }
-  }
-  LanguageEnvironment(const LanguageEnvironment&) = delete;
-  LanguageEnvironment& operator=(const LanguageEnvironment&) = delete;
-  // Each of LANGUAGE, LC_ALL, LC_MESSAGES and LANG in that order; null leaves it unset.
-  void set(const std::array<const char*, 4>& values) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-      if (values[i] != nullptr)
-        qputenv(kNames[i], values[i]);
-      else
-        qunsetenv(kNames[i]);
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<QByteArray>> saved_;
-};
-
 TEST(SystemLanguages, LanguageListThenLcAllThenLcMessagesThenLang) {
   LanguageEnvironment env;
   env.set({"fr:de", "ru_RU.UTF-8", "es_ES.UTF-8", "zh_CN.UTF-8"});
@@ -129,38 +97,6 @@ TEST(SystemLanguages, LanguageListThenLcAllThenLcMessagesThenLang) {
 
 bool marked(const QString& text) {
   return text.startsWith(QStringLiteral("⟦")) && text.endsWith(QStringLiteral("⟧"));
-}
-
-// Numbers, codes and names, which no language changes.
-bool is_code(const QString& text) {
-  static const QRegularExpression code(QStringLiteral(R"(^(\d+|\d+(\.\d)?k|8[NOE]1|/dev/\S+)$)"));
-  if (code.match(text).hasMatch() || text == k400 || text == k900 || text == "English") return true;
-  return std::any_of(TRANSLATIONS.begin(), TRANSLATIONS.end(),
-                     [&](const Translation& t) { return text == QString::fromUtf8(t.name); });
-}
-
-// Every text the window shows, each with where it is, in the window's order.
-std::vector<std::pair<std::string, QString>> window_texts(const E32Configurator& w) {
-  std::vector<std::pair<std::string, QString>> out;
-  const auto add = [&out](const std::string& where, const QString& text) {
-    if (!text.isEmpty()) out.emplace_back(where, text);
-  };
-  for (const QGroupBox* g : w.findChildren<QGroupBox*>()) add("frame", g->title());
-  for (const QLabel* l : w.findChildren<QLabel*>()) add("label", l->text());
-  for (const QAbstractButton* b : w.findChildren<QAbstractButton*>()) add("button", b->text());
-  for (const QComboBox* c : w.findChildren<QComboBox*>()) {
-    for (int i = 0; i < c->count(); ++i) {
-      add("drop-down item", c->itemText(i));
-      // A tooltip's first line is the adapter's own description.
-      const QStringList tip = c->itemData(i, Qt::ToolTipRole).toString().split('\n');
-      for (const QString& line : tip.mid(1)) add("tooltip", line);
-    }
-  }
-  for (const QAction* title : w.findChild<QMenuBar*>()->actions()) {
-    add("menu", title->text());
-    for (const QAction* a : title->menu()->actions()) add("menu item", a->text());
-  }
-  return out;
 }
 
 // ---- The catalogues and the Language menu ------------------------------------------------------
