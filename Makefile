@@ -1,6 +1,7 @@
 # make run  — install what is missing, build, open the configurator
 # make test — install what is missing, build, run every test, also under the sanitizers, a short
-#             fuzzing run, the static checks and the checks on the Debian packages
+#             fuzzing run, the static checks, the checks on the Debian packages and on the
+#             translations
 # make package — the Debian packages, into $(BUILD)/
 # make windows — both programs for 64-bit Windows, an installer and a zip, into $(WIN_BUILD)/
 # make test-windows — those built and tested under Wine
@@ -21,7 +22,8 @@ export LSAN_OPTIONS := suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 
 .PHONY: deps build run test unit-tests sanitizer-tests fuzz-build fuzz-smoke fuzz static-checks \
-        package package-checks bench clean windows test-windows windows-if-cached
+        package package-checks translation-checks bench clean windows test-windows \
+        windows-if-cached
 
 deps:
 	@./tools/install-deps
@@ -34,7 +36,8 @@ build: deps
 run: build
 	env -u QT_QPA_PLATFORM ./$(BUILD)/window/e32-configurator
 
-test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks windows-if-cached
+test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks translation-checks \
+      windows-if-cached
 
 unit-tests: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -64,6 +67,10 @@ package: build
 
 package-checks: package
 	./tools/package-checks $(BUILD)
+
+# Every text of the window translated in every language, as the sources have it today.
+translation-checks: deps
+	./tools/translation-checks
 
 bench: build
 	./$(BUILD)/tests/bench/bench_transaction

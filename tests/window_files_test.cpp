@@ -56,7 +56,7 @@ class WindowFiles : public WindowTest {
 
 // ---- The menu bar --------------------------------------------------------------------------
 
-TEST_F(WindowFiles, TheMenuBarHoldsFileAndHelpWithTheirShortcuts) {
+TEST_F(WindowFiles, TheMenuBarHoldsFileLanguageAndHelpWithTheirShortcuts) {
   const auto* bar = window->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
   QStringList shown;
@@ -72,6 +72,8 @@ TEST_F(WindowFiles, TheMenuBarHoldsFileAndHelpWithTheirShortcuts) {
   }
   EXPECT_EQ(shown, (QStringList{"File: Open Profile… Ctrl+O, Save Profile As… Ctrl+S, "
                                 "Save Log As…, Quit Ctrl+Q",
+                                "Language: System language, English, Deutsch, Español, "
+                                "Português (Brasil), Русский, 简体中文",
                                 "Help: Wiring and Modes…, About"}));
 }
 

@@ -4,40 +4,31 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
-#include <QDir>
-#include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImageReader>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QVBoxLayout>
-#include <exception>
 #include <iostream>
 #include <variant>
 
 #include "link/log_line.hpp"
-#include "profiles/profile_json.hpp"
 #include "protocol/code_tables.hpp"
 #include "protocol/replies.hpp"
 #include "protocol/whole_number.hpp"
+#include "window/configurator_parts.hpp"
+#include "window/shared_texts.hpp"
 #include "window/sizing.hpp"
 
 namespace e32 {
 namespace {
 
-constexpr const char* kTitle = "Tervanix Lora-RS485 Converter Configurator";
 constexpr const char* kIconFile = "Tervanix-logo.ico";
 constexpr const char* kBuiltInIcon = ":/e32/Tervanix-logo.ico";
 constexpr int kWidth = 760;
@@ -45,8 +36,6 @@ constexpr int kHeight = 720;
 constexpr auto kReadTimeout = std::chrono::milliseconds(1500);
 
 constexpr const char* kInstallCommand = "sudo apt-get install qt6-serialport-dev";
-// Built in from the README, the one place where the wiring is told.
-constexpr const char* kReadme = ":/e32/README.md";
 
 // The desktop entry's names: the organisation of its id com.tervanix.E32Configurator, and the
 // last part of that id, so that the settings are ~/.config/Tervanix/E32Configurator.conf.
@@ -55,10 +44,6 @@ constexpr const char* kOrganization = "Tervanix";
 constexpr const char* kPortKey = "connection/port";
 constexpr const char* kBaudKey = "connection/config_baud";
 constexpr const char* kAutoDriveKey = "connection/auto_drive";
-constexpr const char* kFolderKey = "files/folder";
-
-constexpr const char* kProfileFilter = "Profiles (*.json);;All files (*)";
-constexpr const char* kLogFilter = "Text files (*.txt *.log);;All files (*)";
 
 // Frames keep 8 pixels left and right and 4 above and below. Grid cells are 8 pixels apart
 // across and 4 down, not 16 and 8, and sit 6 pixels inside their frame: the Linux desktop fonts
@@ -81,14 +66,8 @@ QGridLayout* padded_grid(QWidget* frame) {
   return grid;
 }
 
-QGroupBox* add_frame(QVBoxLayout* outer, const char* caption, int stretch = 0) {
-  auto* frame = new QGroupBox(QString::fromUtf8(caption));
-  outer->addWidget(frame, stretch);
-  return frame;
-}
-
-QLabel* caption(std::string_view text) {
-  auto* label = new QLabel(qs(text));
+QLabel* caption() {
+  auto* label = new QLabel;
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
 }
@@ -102,14 +81,25 @@ QStringList qt_list(const std::vector<std::string>& texts) {
 // What tells two adapters apart; empty when the system knows nothing of the port.
 QString port_tooltip(const link::PortInfo& port) {
   QStringList lines;
-  const auto add = [&lines](const char* caption, const std::string& value) {
-    if (!value.empty()) lines << QString::fromUtf8(caption) + QString::fromStdString(value);
+  const auto add = [&lines](const QString& line, const std::string& value) {
+    if (!value.empty()) lines << line.arg(QString::fromStdString(value));
   };
-  add("", port.description);
-  add("Manufacturer: ", port.manufacturer);
-  add("Serial number: ", port.serial_number);
-  add("USB VID:PID: ", link::usb_id_text(port));
+  add(QStringLiteral("%1"), port.description);
+  //: Line of a port's tooltip; %1: the adapter's maker as the system reports it
+  add(E32Configurator::tr("Manufacturer: %1"), port.manufacturer);
+  //: Line of a port's tooltip; %1: the adapter's serial number
+  add(E32Configurator::tr("Serial number: %1"), port.serial_number);
+  //: Line of a port's tooltip; %1: the USB vendor and product ids (0403:6001). Keep USB VID:PID
+  add(E32Configurator::tr("USB VID:PID: %1"), link::usb_id_text(port));
   return lines.join(QLatin1Char('\n'));
+}
+
+// Drop-down items that carry their English, which the form reads and writes, and show it in
+// the window's language, all of it.
+void show_items(QComboBox* combo, int chars) {
+  for (int i = 0; i < combo->count(); ++i)
+    combo->setItemText(i, form_text(combo->itemData(i).toString()));
+  fit_items(combo, chars);
 }
 
 // Where each field of the form sits in the parameter grid: its caption at (row, column), its
@@ -137,29 +127,6 @@ const FieldCell kFormCells[] = {
     {&E32Configurator::wake_var, &FormTexts::wake, 7, 2},
 };
 constexpr int kFreqLabelRow = 3;
-
-// The README's section under `heading`, less the heading; empty when it has none.
-QString readme_section(const QString& heading) {
-  QFile file(QString::fromUtf8(kReadme));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QString text = QString::fromUtf8(file.readAll());
-  const QString start = QStringLiteral("\n## ") + heading + QLatin1Char('\n');
-  const qsizetype from = text.indexOf(start);
-  if (from < 0) return {};
-  const qsizetype body = from + start.size();
-  const qsizetype end = text.indexOf(QStringLiteral("\n## "), body);
-  return text.mid(body, end < 0 ? -1 : end - body).trimmed();
-}
-
-// The one .json file a drag carries, if it carries that alone.
-QString profile_in(const QMimeData* mime) {
-  if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1) return {};
-  const QUrl url = mime->urls().front();
-  if (!url.isLocalFile() ||
-      !url.toLocalFile().endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
-    return {};
-  return url.toLocalFile();
-}
 
 }  // namespace
 
@@ -198,9 +165,12 @@ E32Configurator::E32Configurator(Services services, QWidget* parent)
   setWindowIcon(QIcon(QString::fromUtf8(readable ? kIconFile : kBuiltInIcon)));
   setFixedSize(kWidth, kHeight);
   setAcceptDrops(true);
+  if (services_.settings) settings_ = services_.settings();
+  // Before the widgets, which are then made in that language.
+  language_.choose(settings_ ? settings_->value(QString::fromUtf8(kLanguageKey)).toString()
+                             : QString());
   _build_ui();
   _fit_to_layout();
-  if (services_.settings) settings_ = services_.settings();
   _recall_settings();
   if (services_.serial->available() && services_.port_watcher) {
     watcher_ = services_.port_watcher();
@@ -216,32 +186,20 @@ void E32Configurator::_fit_to_layout() {
 
 E32Configurator::~E32Configurator() = default;
 
-template <typename Fn>
-void E32Configurator::_guarded(Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    _log(QStringLiteral("Internal error: ") + QString::fromUtf8(e.what()));
-  } catch (...) {
-    _log(QStringLiteral("Internal error."));
-  }
+QGroupBox* E32Configurator::_frame(QVBoxLayout* outer, const char* caption, int stretch) {
+  auto* frame = new QGroupBox;
+  _say(frame, &QGroupBox::setTitle, caption);
+  outer->addWidget(frame, stretch);
+  return frame;
 }
 
 template <typename Fn>
 QPushButton* E32Configurator::_button(const char* text, Fn handler) {
-  auto* button = new QPushButton(QString::fromUtf8(text));
+  auto* button = new QPushButton;
+  if (text != nullptr) _say(button, &QPushButton::setText, text);
   connect(button, &QPushButton::clicked, this,
           [this, handler] { _guarded([&] { (this->*handler)(); }); });
   return button;
-}
-
-template <typename Fn>
-void E32Configurator::_menu_item(QMenu* menu, const char* text, Fn handler,
-                                 const QKeySequence& keys) {
-  QAction* action = menu->addAction(QString::fromUtf8(text));
-  action->setShortcut(keys);
-  connect(action, &QAction::triggered, this,
-          [this, handler] { _guarded([&] { (this->*handler)(); }); });
 }
 
 void E32Configurator::_build_ui() {
@@ -255,26 +213,10 @@ void E32Configurator::_build_ui() {
   _build_log_frame(outer);
 }
 
-// Above the frames, outside the window's margins; its height comes out of the log pane.
-void E32Configurator::_build_menu_bar(QVBoxLayout* outer) {
-  auto* bar = new QMenuBar(this);
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  _menu_item(file, "Open Profile…", &E32Configurator::_open_profile, Qt::CTRL | Qt::Key_O);
-  _menu_item(file, "Save Profile As…", &E32Configurator::_save_profile, Qt::CTRL | Qt::Key_S);
-  file->addSeparator();
-  _menu_item(file, "Save Log As…", &E32Configurator::_save_log);
-  file->addSeparator();
-  // As the window's close button does.
-  QAction* quit = file->addAction(QStringLiteral("Quit"), this, &QWidget::close);
-  quit->setShortcut(Qt::CTRL | Qt::Key_Q);
-  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-  _menu_item(help, "Wiring and Modes…", &E32Configurator::_show_wiring);
-  _menu_item(help, "About", &E32Configurator::_show_about);
-  outer->setMenuBar(bar);
-}
-
 void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
-  auto* frame = add_frame(outer, "Serial Connection (module must be in Mode 3 / M0=M1=1)");
+  //: Title of the frame of the port, its speed and the connect button. M0 and M1 are the
+  //: module's mode pins: keep them
+  auto* frame = _frame(outer, QT_TR_NOOP("Serial Connection (module must be in Mode 3 / M0=M1=1)"));
   auto* grid = padded_grid(frame);
 
   // Editable with a read-only editor: it can go on showing a chosen port that has vanished.
@@ -291,21 +233,33 @@ void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
   connect(cfg_baud_combo, &QComboBox::activated, this,
           [this] { _guarded([this] { _remember(kBaudKey, cfg_baud_var.get()); }); });
 
-  connect_btn = _button("Connect", &E32Configurator::_toggle_connect);
+  // Its text says what it does next: connect or disconnect.
+  connect_btn = _button(nullptr, &E32Configurator::_toggle_connect);
+  _on_language([this] { _show_connection(); });
 
-  QLabel* port_caption = caption("Port:");
+  QLabel* port_caption = caption();
+  //: Caption of the drop-down of serial ports
+  _say(port_caption, &QLabel::setText, QT_TR_NOOP("Port:"));
   port_caption->setBuddy(port_combo);
-  QLabel* baud_caption = caption("Config Baud:");
+  QLabel* baud_caption = caption();
+  //: Caption of the drop-down of the speed the port opens at for configuring (9600)
+  _say(baud_caption, &QLabel::setText, QT_TR_NOOP("Config Baud:"));
   baud_caption->setBuddy(cfg_baud_combo);
   grid->addWidget(port_caption, 0, 0, Qt::AlignRight);
   grid->addWidget(port_combo, 0, 1, Qt::AlignLeft);
-  grid->addWidget(_button("Refresh", &E32Configurator::_refresh_ports), 0, 2);
+  // The ports' tooltips are made when they are listed, and again in a new language.
+  _on_language([this] { _show_port_tooltips(); });
+  //: Button: lists the serial ports again
+  grid->addWidget(_button(QT_TR_NOOP("Refresh"), &E32Configurator::_refresh_ports), 0, 2);
   grid->addWidget(baud_caption, 0, 3, Qt::AlignRight);
   grid->addWidget(cfg_baud_combo, 0, 4, Qt::AlignLeft);
   grid->addWidget(connect_btn, 0, 5);
 
-  auto* rts_dtr_check = new QCheckBox(
-      QStringLiteral("Auto-drive M0/M1 via RTS/DTR (RTS=M0, DTR=M1) around each command"));
+  auto* rts_dtr_check = new QCheckBox;
+  //: Check box: the adapter's RTS and DTR lines, wired to the module's M0 and M1 pins, put
+  //: it in Mode 3 around each command. Keep the pin and line names
+  _say(rts_dtr_check, &QCheckBox::setText,
+       QT_TR_NOOP("Auto-drive M0/M1 via RTS/DTR (RTS=M0, DTR=M1) around each command"));
   rts_dtr_var.bind(rts_dtr_check);
   connect(rts_dtr_check, &QCheckBox::toggled, this,
           [this](bool on) { _guarded([this, on] { _remember(kAutoDriveKey, on); }); });
@@ -313,15 +267,24 @@ void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
 }
 
 void E32Configurator::_build_param_frame(QVBoxLayout* outer) {
-  auto* frame = add_frame(outer, "Module Parameters");
+  //: Title of the frame of the module's settings
+  auto* frame = _frame(outer, QT_TR_NOOP("Module Parameters"));
   auto* grid = padded_grid(frame);
   for (const FieldCell& cell : kFormCells) {
     const FormField& field = *find_field(cell.text);
     TextVar& var = this->*cell.var;
-    QLabel* label = caption(field.caption);
+    QLabel* label = caption();
+    // The channel's caption is the live label that names the band's range.
+    if (cell.var == &E32Configurator::chan_var)
+      label->setText(form_text(field.caption));
+    else
+      _on_language([label, &field] { label->setText(form_text(field.caption)); });
     QWidget* widget = nullptr;
     if (field.choices != nullptr) {
-      auto* combo = drop_down(qt_list(field.choices()), field.width);
+      const QStringList english = qt_list(field.choices());
+      auto* combo = drop_down(english, field.width);
+      for (int i = 0; i < combo->count(); ++i) combo->setItemData(i, english[i]);
+      _on_language([combo, &field] { show_items(combo, field.width); });
       var.bind(combo);
       widget = combo;
     } else {
@@ -341,7 +304,8 @@ void E32Configurator::_build_param_frame(QVBoxLayout* outer) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->installEventFilter(this);
   }
 
-  auto* freq_label = new QLabel(QStringLiteral("Frequency: -- MHz"));
+  //: The frequency label before a channel is known; it soon shows the channel's frequency
+  auto* freq_label = new QLabel(tr("Frequency: -- MHz"));
   QPalette green = freq_label->palette();
   green.setColor(QPalette::WindowText, QColor(0x00, 0xaa, 0x55));
   freq_label->setPalette(green);
@@ -351,26 +315,35 @@ void E32Configurator::_build_param_frame(QVBoxLayout* outer) {
   // Initial texts go in before the band subscription, so they notify nothing.
   _write_form(factory_defaults(BAND_TABLE.front()));
   band_var.on_write([this] { _guarded([this] { _update_freq_label(); }); });
-  _update_freq_label();
+  _on_language([this] { _update_freq_label(); });
 }
 
 void E32Configurator::_build_actions_frame(QVBoxLayout* outer) {
-  auto* frame = add_frame(outer, "Actions");
+  //: Title of the frame of the command buttons
+  auto* frame = _frame(outer, QT_TR_NOOP("Actions"));
   auto* grid = padded_grid(frame);
   int column = 0;
-  for (QPushButton* button : {_button("Read Parameters", &E32Configurator::_read_params),
-                              _button("Write Parameters", &E32Configurator::_write_params),
-                              _button("Read Version", &E32Configurator::_read_version),
-                              _button("Reset Module", &E32Configurator::_reset_module),
-                              _button("Restore Factory Defaults (local form only)",
-                                      &E32Configurator::_restore_defaults)}) {
+  // Five buttons in one row across the window: short words keep it inside.
+  for (QPushButton* button :
+       {//: Button: reads the module's settings into the form
+        _button(QT_TR_NOOP("Read Parameters"), &E32Configurator::_read_params),
+        //: Button: writes the form to the module, after a confirmation
+        _button(QT_TR_NOOP("Write Parameters"), &E32Configurator::_write_params),
+        //: Button: reads the module's band and firmware version into the log
+        _button(QT_TR_NOOP("Read Version"), &E32Configurator::_read_version),
+        //: Button: restarts the module, after a confirmation
+        _button(QT_TR_NOOP("Reset Module"), &E32Configurator::_reset_module),
+        //: Button: fills the form with the band's factory settings; sends nothing
+        _button(QT_TR_NOOP("Restore Factory Defaults (local form only)"),
+                &E32Configurator::_restore_defaults)}) {
     grid->addWidget(button, 0, column++);
   }
   grid->setColumnStretch(column, 1);
 }
 
 void E32Configurator::_build_log_frame(QVBoxLayout* outer) {
-  auto* frame = add_frame(outer, "Log", 1);
+  //: Title of the frame of the log pane, where every byte sent and received is shown
+  auto* frame = _frame(outer, QT_TR_NOOP("Log"), 1);
   auto* box = new QVBoxLayout(frame);
   box->setContentsMargins(kPadY, kPadY, kPadY, kPadY);
   log = new LogView;
@@ -385,7 +358,7 @@ void E32Configurator::_log(const QString& msg) {
 }
 
 link::LogFn E32Configurator::_log_fn() {
-  return [this](const std::string& line) { _log(QString::fromStdString(line)); };
+  return [this](const std::string& line) { _log(shared_message(line)); };
 }
 
 // Closing never fails, so the window closes even when the adapter has vanished.
@@ -401,30 +374,15 @@ bool E32Configurator::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void E32Configurator::dragEnterEvent(QDragEnterEvent* event) { _take_drop(event); }
-
-void E32Configurator::dragMoveEvent(QDragMoveEvent* event) { _take_drop(event); }
-
-void E32Configurator::dropEvent(QDropEvent* event) { _take_drop(event); }
-
-bool E32Configurator::_take_drop(QEvent* event) {
-  const auto type = event->type();
-  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
-  auto* drop = static_cast<QDropEvent*>(event);
-  const QString path = profile_in(drop->mimeData());
-  if (path.isEmpty()) return false;
-  drop->acceptProposedAction();
-  if (type == QEvent::Drop) _guarded([this, &path] { _load_profile(path); });
-  return true;
-}
-
 // ---- Serial connection -------------------------------------------------------------------
 
 void E32Configurator::_refresh_ports() {
   if (!services_.serial->available()) {
-    _log(QStringLiteral("Qt Serial Port is not available in this build: install it with '") +
-         kInstallCommand + QStringLiteral("' and rebuild."));
+    //: Log line; %1: the command that installs the library. Qt Serial Port is a name: keep it
+    _log(tr("Qt Serial Port is not available in this build: install it with '%1' and rebuild.")
+             .arg(QString::fromUtf8(kInstallCommand)));
     port_combo->clear();
+    shown_ports_.clear();
     return;
   }
   _show_ports(services_.serial->list_ports(), false);
@@ -451,9 +409,10 @@ void E32Configurator::_show_ports(const std::vector<link::PortInfo>& ports, bool
   for (const link::PortInfo& port : ports) {
     const QString name = QString::fromStdString(port.device);
     port_combo->addItem(name);
-    port_combo->setItemData(port_combo->count() - 1, port_tooltip(port), Qt::ToolTipRole);
     quoted << QLatin1Char('\'') + name + QLatin1Char('\'');
   }
+  shown_ports_ = ports;
+  _show_port_tooltips();
   // A port chosen earlier stays chosen, even when it is no longer listed, unless the list
   // follows the adapters: then only while it is listed, or connected.
   const bool keep = !chosen.isEmpty() &&
@@ -462,26 +421,48 @@ void E32Configurator::_show_ports(const std::vector<link::PortInfo>& ports, bool
     port_var.set(chosen);
   else
     port_var.set(ports.empty() ? QString() : QString::fromStdString(ports.front().device));
-  _log(QStringLiteral("Found ports: [") + quoted.join(QStringLiteral(", ")) + QLatin1Char(']'));
+  //: Log line; %1: the ports found, each in quotes, separated by commas (may be empty)
+  _log(tr("Found ports: [%1]").arg(quoted.join(QStringLiteral(", "))));
+}
+
+void E32Configurator::_show_port_tooltips() {
+  for (int i = 0; i < port_combo->count() && i < static_cast<int>(shown_ports_.size()); ++i)
+    port_combo->setItemData(i, port_tooltip(shown_ports_[static_cast<std::size_t>(i)]),
+                            Qt::ToolTipRole);
+}
+
+void E32Configurator::_show_connection() {
+  //: Button: opens the port chosen
+  const QString open = tr("Connect");
+  //: Button: closes the open port
+  const QString close = tr("Disconnect");
+  connect_btn->setText(ser ? close : open);
 }
 
 void E32Configurator::_toggle_connect() {
   if (ser && ser->is_open()) {
     _close_port();
-    _log(QStringLiteral("Disconnected."));
+    //: Log line: the port was closed
+    _log(tr("Disconnected."));
     return;
   }
   if (!services_.serial->available()) {
+    //: Title of an error box: the program was built without a library it needs
+    const QString title = tr("Missing dependency");
+    //: Text of the "Missing dependency" box; %1: the command that installs it. Qt Serial Port
+    //: is a name: keep it
     services_.dialogs->error(
-        this, QStringLiteral("Missing dependency"),
-        QStringLiteral("Qt Serial Port is not available in this build.\nInstall it with: ") +
-            kInstallCommand + QStringLiteral(", then rebuild."));
+        this, title,
+        tr("Qt Serial Port is not available in this build.\nInstall it with: %1, then rebuild.")
+            .arg(QString::fromUtf8(kInstallCommand)));
     return;
   }
   const QString port = port_var.get();
   if (port.isEmpty()) {
-    services_.dialogs->warning(this, QStringLiteral("No port"),
-                               QStringLiteral("Select a serial port first."));
+    //: Title of a warning box: no serial port is chosen
+    const QString title = tr("No port");
+    //: Text of the "No port" box
+    services_.dialogs->warning(this, title, tr("Select a serial port first."));
     return;
   }
   ser.reset();
@@ -493,33 +474,36 @@ void E32Configurator::_toggle_connect() {
     });
     ser = std::move(opened);
   } catch (const std::exception& e) {
-    services_.dialogs->error(this, QStringLiteral("Connection failed"),
-                             QString::fromUtf8(e.what()));
+    //: Title of an error box: the port could not be opened; its text is the system's reason
+    services_.dialogs->error(this, tr("Connection failed"), shared_message(e.what()));
     return;
   }
-  connect_btn->setText(QStringLiteral("Disconnect"));
+  _show_connection();
   _remember(kPortKey, port);
-  _log(QStringLiteral("Connected to %1 @ %2 8N1").arg(port, cfg_baud_var.get()));
+  //: Log line; %1: the port, %2: its speed in baud. 8N1 is the serial format: keep it
+  _log(tr("Connected to %1 @ %2 8N1").arg(port, cfg_baud_var.get()));
 }
 
 bool E32Configurator::_ensure_connected() {
   if (ser && ser->is_open()) return true;
-  services_.dialogs->warning(this, QStringLiteral("Not connected"),
-                             QStringLiteral("Connect to a serial port first."));
+  //: Title of a warning box: a command needs an open port
+  const QString title = tr("Not connected");
+  //: Text of the "Not connected" box
+  services_.dialogs->warning(this, title, tr("Connect to a serial port first."));
   return false;
 }
 
 void E32Configurator::_close_port() {
   if (ser) ser->close();
   ser.reset();
-  connect_btn->setText(QStringLiteral("Connect"));
+  _show_connection();
 }
 
 void E32Configurator::_drop_vanished_port(const std::string& reason) {
   if (!ser) return;
   _close_port();
-  _log(QStringLiteral("Disconnected: the serial device is gone (") +
-       QString::fromStdString(reason) + QStringLiteral(")."));
+  //: Log line: the adapter was unplugged or failed; %1: the system's reason
+  _log(tr("Disconnected: the serial device is gone (%1).").arg(shared_message(reason)));
 }
 
 // ---- Remembered settings -----------------------------------------------------------------
@@ -581,8 +565,8 @@ void E32Configurator::_write_form(const FormTexts& form) {
 void E32Configurator::_update_freq_label() {
   const auto labels = freq_labels(band_var.str(), chan_var.str());
   if (!labels) return;
-  chan_label_var.set(labels->chan_label);
-  freq_label_var.set(labels->freq_label);
+  chan_label_var.set(form_text(labels->chan_label));
+  freq_label_var.set(form_text(labels->freq_label));
 }
 
 void E32Configurator::_restore_defaults() {
@@ -590,8 +574,10 @@ void E32Configurator::_restore_defaults() {
   const BandEntry* band = find_band(chosen.empty() ? BAND_TABLE.front().label : chosen);
   if (band == nullptr) band = &BAND_TABLE.front();
   _write_form(factory_defaults(*band));  // which also refreshes the labels
-  _log(QStringLiteral("Form reset to factory-default values for ") + qs(band->label) +
-       QStringLiteral(". This does NOT send anything to the module."));
+  //: Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed
+  _log(tr("Form reset to factory-default values for %1. This does NOT send anything to the "
+          "module.")
+           .arg(qs(band->label)));
 }
 
 // ---- Form and frame mapping --------------------------------------------------------------
@@ -603,8 +589,8 @@ std::uint8_t E32Configurator::_gather_option_byte() { return gather_option_byte(
 std::optional<ParamFrame> E32Configurator::_gather_param_bytes() {
   auto gathered = gather_param_frame(_form_texts());
   if (const auto* invalid = std::get_if<InvalidInput>(&gathered)) {
-    services_.dialogs->error(this, QStringLiteral("Invalid input"),
-                             QString::fromStdString(invalid->text));
+    //: Title of an error box: the form holds a value the module cannot take
+    services_.dialogs->error(this, tr("Invalid input"), shared_message(invalid->text));
     return std::nullopt;
   }
   return std::get<ParamFrame>(gathered);
@@ -613,13 +599,15 @@ std::optional<ParamFrame> E32Configurator::_gather_param_bytes() {
 void E32Configurator::_apply_reply_to_form(ByteView reply) {
   const auto frame = ParamFrame::from_bytes(reply);
   if (!frame) {
-    _log(QStringLiteral("Reply too short to parse."));
+    //: Log line: the module's reply to Read Parameters was too short
+    _log(tr("Reply too short to parse."));
     return;
   }
   FormTexts form = _form_texts();
   apply_frame_to_form(*frame, form);
   _write_form(form);  // which also refreshes the labels
-  _log(QStringLiteral("Form updated from module reply."));
+  //: Log line: the form now shows the settings the module sent
+  _log(tr("Form updated from module reply."));
 }
 
 // ---- Module commands ---------------------------------------------------------------------
@@ -631,125 +619,51 @@ void E32Configurator::_read_params() {
     _apply_reply_to_form(*reply);
     // Loaded all the same, as ever; but a confirmed write would send such a record back.
     if (const auto doubt = param_reply_doubt(*reply))
-      _log(QString::fromStdString("Warning: the reply may be no parameter record (" + *doubt +
-                                  "). Likely causes: " + std::string(DOUBTFUL_REPLY_CAUSES) +
-                                  ". Check them before writing this form back."));
+      //: Log line after Read Parameters; %1: why the reply seems wrong ("all bytes are
+      //: zero"), %2: what to check. Both are phrases that go inside the sentence
+      _log(tr("Warning: the reply may be no parameter record (%1). Likely causes: %2. Check them "
+              "before writing this form back.")
+               .arg(shared_message(*doubt), shared_message(DOUBTFUL_REPLY_CAUSES)));
   } else
-    _log(QStringLiteral("Unexpected reply length for parameter read."));
+    //: Log line: the module's reply to Read Parameters had the wrong length
+    _log(tr("Unexpected reply length for parameter read."));
 }
 
 void E32Configurator::_write_params() {
   const auto frame = _gather_param_bytes();
   if (!frame) return;
   const auto payload = frame->bytes();
-  const std::string mode_txt = payload[0] == HEAD_SAVE ? "SAVE" : "NO-SAVE";
-  const QString question =
-      QStringLiteral("Write these parameters to the module (%1)?\n\nBytes: %2")
-          .arg(QString::fromStdString(mode_txt), QString::fromStdString(hex_text(payload)));
-  if (!services_.dialogs->ask_yes_no(this, QStringLiteral("Confirm write"), question)) return;
+  const bool saved = payload[0] == HEAD_SAVE;
+  // The traffic line keeps its English; the question speaks the window's language.
+  const std::string mode_txt = saved ? "SAVE" : "NO-SAVE";
+  //: In the "Confirm write" question: the write is kept across power-down
+  const QString save = tr("SAVE");
+  //: In the "Confirm write" question: the write is lost at power-down
+  const QString no_save = tr("NO-SAVE");
+  //: Question before a write; %1: SAVE or NO-SAVE as translated; %2: the bytes in hexadecimal
+  const QString question = tr("Write these parameters to the module (%1)?\n\nBytes: %2")
+                               .arg(saved ? save : no_save, qs(hex_text(payload)));
+  //: Title of the question before a write
+  if (!services_.dialogs->ask_yes_no(this, tr("Confirm write"), question)) return;
   if (_send_command(payload, 0, "WRITE PARAMS (" + mode_txt + ")"))
-    _log(QStringLiteral("Write sent. Use 'Read Parameters' to verify."));
+    //: Log line; 'Read Parameters' is the button: give it as that is translated
+    _log(tr("Write sent. Use 'Read Parameters' to verify."));
 }
 
 void E32Configurator::_read_version() {
   const auto reply = _send_command(CMD_READ_VERSION, VERSION_REPLY_LEN, "READ VERSION");
   if (!reply) return;
-  if (const auto info = decode_version(*reply)) _log(QString::fromStdString(version_line(*info)));
+  if (const auto info = decode_version(*reply)) _log(shared_message(version_line(*info)));
 }
 
 void E32Configurator::_reset_module() {
-  if (!services_.dialogs->ask_yes_no(this, QStringLiteral("Confirm reset"),
-                                     QStringLiteral("Send reset command to the module?")))
-    return;
+  //: Title of the question before a reset
+  const QString title = tr("Confirm reset");
+  //: Text of the "Confirm reset" question
+  if (!services_.dialogs->ask_yes_no(this, title, tr("Send reset command to the module?"))) return;
   if (_send_command(CMD_RESET, 0, "RESET"))
-    _log(QStringLiteral("Reset command sent. Wait for AUX to go high before further commands."));
-}
-
-// ---- Files and help ----------------------------------------------------------------------
-
-std::optional<QString> E32Configurator::_ask_file(bool save, FileRequest request,
-                                                  const QString& name) {
-  const QString folder =
-      settings_ ? settings_->value(QString::fromUtf8(kFolderKey)).toString() : QString();
-  request.start = name.isEmpty() ? folder : QDir(folder).filePath(name);
-  auto path = save ? services_.dialogs->file_to_save(this, request)
-                   : services_.dialogs->file_to_open(this, request);
-  if (path) _remember(kFolderKey, QFileInfo(*path).absolutePath());
-  return path;
-}
-
-bool E32Configurator::_save_file(const QString& path, const QByteArray& data) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
-    return true;
-  services_.dialogs->error(
-      this, QStringLiteral("Save failed"),
-      QStringLiteral("Could not write %1: %2\nA file already there is as it was.")
-          .arg(path, file.errorString()));
-  return false;
-}
-
-void E32Configurator::_open_profile() {
-  const auto path = _ask_file(false, {QStringLiteral("Open Profile"),
-                                      {},
-                                      QString::fromUtf8(kProfileFilter),
-                                      QStringLiteral("json")});
-  if (path) _load_profile(*path);
-}
-
-void E32Configurator::_load_profile(const QString& path) {
-  // The name as the file system spells it; the box and the log show it as the user saw it.
-  const std::string name = QFile::encodeName(path).toStdString();
-  auto laid = lay_profile(read_profile_file(name), _form_texts(), path.toStdString());
-  if (const auto* form = std::get_if<FormTexts>(&laid)) {
-    _write_form(*form);  // which also refreshes the labels
-    _log(QStringLiteral("Profile loaded from ") + path);
-    return;
-  }
-  QStringList lines{QStringLiteral("Nothing was loaded; the form is unchanged."), QString()};
-  for (const std::string& error : std::get<std::vector<std::string>>(laid))
-    lines << QString::fromStdString(error);
-  services_.dialogs->error(this, QStringLiteral("Invalid profile"), lines.join(QLatin1Char('\n')));
-}
-
-// The form passes the checks of a write first, so that a saved profile is one a write takes.
-void E32Configurator::_save_profile() {
-  if (!_gather_param_bytes()) return;
-  const auto path = _ask_file(true,
-                              {QStringLiteral("Save Profile As"),
-                               {},
-                               QString::fromUtf8(kProfileFilter),
-                               QStringLiteral("json")},
-                              QStringLiteral("profile.json"));
-  if (!path) return;
-  const QByteArray text = QJsonDocument(profile_object(_form_texts(), true)).toJson();
-  if (_save_file(*path, text)) _log(QStringLiteral("Profile saved to ") + *path);
-}
-
-void E32Configurator::_save_log() {
-  const QString name =
-      QDateTime::currentDateTime().toString(QStringLiteral("'log-'yyyyMMdd-HHmmss'.txt'"));
-  const auto path = _ask_file(
-      true,
-      {QStringLiteral("Save Log As"), {}, QString::fromUtf8(kLogFilter), QStringLiteral("txt")},
-      name);
-  if (!path) return;
-  QByteArray text = log->toPlainText().toUtf8();
-  if (log->lineCount() > 0) text += '\n';
-  if (_save_file(*path, text)) _log(QStringLiteral("Log saved to ") + *path);
-}
-
-void E32Configurator::_show_wiring() {
-  QString page = readme_section(QStringLiteral("Wiring"));
-  if (page.isEmpty()) page = QStringLiteral("See the section Wiring of the README.");
-  services_.dialogs->document(this, QStringLiteral("Wiring and Modes"), page);
-}
-
-void E32Configurator::_show_about() {
-  services_.dialogs->about(this, QStringLiteral("About"),
-                           QStringLiteral("%1\nVersion %2\nQt %3")
-                               .arg(QString::fromUtf8(kTitle), QStringLiteral(E32_VERSION),
-                                    QString::fromUtf8(qVersion())));
+    //: Log line. AUX is the module's busy pin: keep it
+    _log(tr("Reset command sent. Wait for AUX to go high before further commands."));
 }
 
 }  // namespace e32

@@ -16,12 +16,15 @@
 #include "protocol/fields.hpp"
 #include "protocol/frames.hpp"
 #include "window/dialogs.hpp"
+#include "window/language.hpp"
 #include "window/log_view.hpp"
 #include "window/port_watcher.hpp"
 #include "window/text_var.hpp"
 
 class QComboBox;
+class QGroupBox;
 class QMenu;
+class QMenuBar;
 class QMimeData;
 class QCheckBox;
 class QLabel;
@@ -95,7 +98,7 @@ class E32Configurator : public QWidget {
   void _read_version();
   void _reset_module();
 
-  // The menu bar's: profiles, the log file and the help.
+  // The menu bar's, in menus.cpp: profiles, the log file and the help.
   void _open_profile();
   // Lays a profile file over the form, or shows why not and leaves the form as it was.
   void _load_profile(const QString& path);
@@ -132,7 +135,11 @@ class E32Configurator : public QWidget {
 
   LogView* log = nullptr;
 
+  // The window's language; the Language menu chooses it.
+  [[nodiscard]] const Language& language() const { return language_; }
+
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -142,11 +149,25 @@ class E32Configurator : public QWidget {
  private:
   void _build_ui();
   void _build_menu_bar(QVBoxLayout* outer);
+  void _build_language_menu(QMenuBar* bar);
   void _build_connection_frame(QVBoxLayout* outer);
   void _build_param_frame(QVBoxLayout* outer);
   void _build_actions_frame(QVBoxLayout* outer);
   void _build_log_frame(QVBoxLayout* outer);
   void _fit_to_layout();
+  // Runs `update` now and again after each change of language: every text the window shows is
+  // made in one.
+  void _on_language(std::function<void()> update);
+  // Shows a text of the window's own, marked with QT_TR_NOOP, through the widget's `show`.
+  template <typename Widget, typename Base>
+  void _say(Widget* widget, void (Base::*show)(const QString&), const char* source);
+  void _retranslate();
+  void _choose_language(const QString& choice);
+  QGroupBox* _frame(QVBoxLayout* outer, const char* caption, int stretch = 0);
+  // Connect or Disconnect, as the port is.
+  void _show_connection();
+  void _show_port_tooltips();
+  static QString _profile_filter();
   // Closes and forgets the port, and shows the button as disconnected.
   void _close_port();
   void _drop_vanished_port(const std::string& reason);
@@ -164,6 +185,7 @@ class E32Configurator : public QWidget {
   // Runs a handler so that no exception reaches the event loop.
   template <typename Fn>
   void _guarded(Fn&& fn);
+  // With no text, the caller says what it shows.
   template <typename Fn>
   QPushButton* _button(const char* text, Fn handler);
   template <typename Fn>
@@ -171,6 +193,10 @@ class E32Configurator : public QWidget {
 
   Services services_;
   std::unique_ptr<QSettings> settings_;
+  Language language_;
+  std::vector<std::function<void()>> retranslations_;
+  // What the port list shows, for its tooltips.
+  std::vector<link::PortInfo> shown_ports_;
   QLineEdit* chan_entry_ = nullptr;
   std::unique_ptr<PortWatcher> watcher_;
 };

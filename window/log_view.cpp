@@ -208,14 +208,20 @@ void LogView::clear() {
 
 QMenu* LogView::createStandardContextMenu() {
   auto* menu = new QMenu(this);
+  //: Log pane's context menu: copies the selected lines; & marks the access key
+  //~ menu log
   QAction* copy_action = menu->addAction(tr("&Copy"), this, &LogView::copy);
   copy_action->setShortcut(QKeySequence::Copy);
   copy_action->setEnabled(selectionStart() != selectionEnd());
   menu->addSeparator();
+  //: Log pane's context menu: selects every line
+  //~ menu log
   QAction* all = menu->addAction(tr("Select All"), this, &LogView::selectAll);
   all->setShortcut(QKeySequence::SelectAll);
   all->setEnabled(text_.size() > 0);
   menu->addSeparator();
+  //: Log pane's context menu: empties the log
+  //~ menu log
   QAction* clear_action = menu->addAction(tr("Clear"), this, &LogView::clear);
   clear_action->setEnabled(text_.line_count() > 0);
   return menu;

@@ -6,7 +6,9 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <algorithm>
 
 namespace e32 {
 namespace {
@@ -24,6 +26,13 @@ bool is_monospaced(const QFont& font) {
 // Room for `chars` digits: a character of width is that of a '0'.
 int text_width(const QWidget* widget, int chars) {
   return widget->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0')));
+}
+
+// The text area as wide as the characters, plus the arrow button and the frame.
+int drop_down_width(const QComboBox* combo, int chars) {
+  const int frame = combo->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, nullptr, combo);
+  const int arrow = combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
+  return text_width(combo, chars) + arrow + 2 * frame;
 }
 
 }  // namespace
@@ -46,11 +55,22 @@ QComboBox* drop_down(const QStringList& items, int chars, bool editable) {
   auto* combo = new QComboBox;
   combo->addItems(items);
   combo->setEditable(editable);
-  // The text area as wide as the characters, plus the arrow button and the frame.
-  const int frame = combo->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, nullptr, combo);
-  const int arrow = combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
-  combo->setFixedWidth(text_width(combo, chars) + arrow + 2 * frame);
+  combo->setFixedWidth(drop_down_width(combo, chars));
   return combo;
+}
+
+void fit_items(QComboBox* combo, int chars) {
+  int widest = 0;
+  for (int i = 0; i < combo->count(); ++i)
+    widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+  // What the style wants around the text, as the drop-down's own size hint counts it.
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  const QSize text(widest, combo->fontMetrics().height());
+  const int wanted =
+      combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, combo).width();
+  combo->setFixedWidth(std::max(drop_down_width(combo, chars), wanted));
 }
 
 QLineEdit* entry(int chars) {

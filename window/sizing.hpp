@@ -15,6 +15,10 @@ QFont log_font();
 // A drop-down `chars` characters wide.
 QComboBox* drop_down(const QStringList& items, int chars, bool editable = false);
 
+// A drop-down of drop_down() as wide as its widest item where that is wider than its
+// characters, as a translation may be; `chars` wide again where none is.
+void fit_items(QComboBox* combo, int chars);
+
 // A one-line entry `chars` characters wide.
 QLineEdit* entry(int chars);
 

@@ -18,7 +18,11 @@ void TextVar::bind(QLineEdit* edit) { edit_ = edit; }
 void TextVar::bind(QLabel* label) { label_ = label; }
 
 QString TextVar::get() const {
-  if (combo_ != nullptr) return combo_->currentText();
+  if (combo_ != nullptr) {
+    // An item in the window's language carries its English, which the form deals in.
+    const QVariant english = combo_->currentData();
+    return !combo_->isEditable() && english.isValid() ? english.toString() : combo_->currentText();
+  }
   if (edit_ != nullptr) return edit_->text();
   if (label_ != nullptr) return label_->text();
   return {};
@@ -27,10 +31,12 @@ QString TextVar::get() const {
 void TextVar::set(const QString& text) {
   if (combo_ != nullptr) {
     // An editable drop-down (with a read-only editor) may show a text its list lacks.
-    if (combo_->isEditable())
+    if (combo_->isEditable()) {
       combo_->setEditText(text);
-    else
-      combo_->setCurrentIndex(combo_->findText(text));
+    } else {
+      const int by_english = combo_->findData(text);
+      combo_->setCurrentIndex(by_english >= 0 ? by_english : combo_->findText(text));
+    }
   } else if (edit_ != nullptr) {
     edit_->setText(text);
   } else if (label_ != nullptr) {

@@ -1,5 +1,6 @@
 // A text field bound to the widget that shows it: reading gives what the widget shows,
-// writing changes what it shows.
+// writing changes what it shows. A drop-down's item that carries its English as its data (see
+// E32Configurator's form) is read and written by that English, whatever language it shows.
 #pragma once
 
 #include <QString>

@@ -9,6 +9,9 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Also when the runner lists the tests at build time: no display is needed.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The window speaks the system's language: in English here, whatever the machine's. The tests
+  // of the languages set their own.
+  qputenv("LANGUAGE", "en");
   QApplication app(argc, argv);
   // A window made with the desktop's settings keeps them here, never in the user's own.
   const QTemporaryDir settings;

@@ -1,0 +1,287 @@
+// The menu bar's work: the File menu's profiles and log file through the file dialogs, a
+// profile dropped on the window, the Help menu's pages, and the Language menu with the window's
+// texts made again in the language chosen.
+#include "window/e32_configurator.hpp"
+
+#include <QActionGroup>
+#include <QDateTime>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include "profiles/profile_json.hpp"
+#include "window/configurator_parts.hpp"
+#include "window/shared_texts.hpp"
+
+namespace e32 {
+namespace {
+
+// Built in from the README, the one place where the wiring is told.
+constexpr const char* kReadme = ":/e32/README.md";
+// Where the file dialogs start: the folder of the file last opened or saved.
+constexpr const char* kFolderKey = "files/folder";
+
+// The README's section under `heading`, less the heading; empty when it has none.
+QString readme_section(const QString& heading) {
+  QFile file(QString::fromUtf8(kReadme));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QString text = QString::fromUtf8(file.readAll());
+  const QString start = QStringLiteral("\n## ") + heading + QLatin1Char('\n');
+  const qsizetype from = text.indexOf(start);
+  if (from < 0) return {};
+  const qsizetype body = from + start.size();
+  const qsizetype end = text.indexOf(QStringLiteral("\n## "), body);
+  return text.mid(body, end < 0 ? -1 : end - body).trimmed();
+}
+
+// The one .json file a drag carries, if it carries that alone.
+QString profile_in(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1) return {};
+  const QUrl url = mime->urls().front();
+  if (!url.isLocalFile() ||
+      !url.toLocalFile().endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
+    return {};
+  return url.toLocalFile();
+}
+
+}  // namespace
+
+// ---- Menu bar ----------------------------------------------------------------------------
+
+template <typename Fn>
+void E32Configurator::_menu_item(QMenu* menu, const char* text, Fn handler,
+                                 const QKeySequence& keys) {
+  QAction* action = menu->addAction(QString());
+  _say(action, &QAction::setText, text);
+  action->setShortcut(keys);
+  connect(action, &QAction::triggered, this,
+          [this, handler] { _guarded([&] { (this->*handler)(); }); });
+}
+
+// Above the frames, outside the window's margins; its height comes out of the log pane.
+void E32Configurator::_build_menu_bar(QVBoxLayout* outer) {
+  auto* bar = new QMenuBar(this);
+  QMenu* file = bar->addMenu(QString());
+  //: Menu bar title; & marks the access key, one a menu
+  //~ menu bar
+  _say(file, &QMenu::setTitle, QT_TR_NOOP("&File"));
+  //: File menu item: fills the form from a profile file (JSON), sending nothing
+  //~ menu file
+  _menu_item(file, QT_TR_NOOP("Open Profile…"), &E32Configurator::_open_profile,
+             Qt::CTRL | Qt::Key_O);
+  //: File menu item: saves the form as a profile file (JSON)
+  //~ menu file
+  _menu_item(file, QT_TR_NOOP("Save Profile As…"), &E32Configurator::_save_profile,
+             Qt::CTRL | Qt::Key_S);
+  file->addSeparator();
+  //: File menu item: saves the log pane's lines as a text file
+  //~ menu file
+  _menu_item(file, QT_TR_NOOP("Save Log As…"), &E32Configurator::_save_log);
+  file->addSeparator();
+  // As the window's close button does.
+  QAction* quit = file->addAction(QString(), this, &QWidget::close);
+  //: File menu item: closes the window
+  //~ menu file
+  _say(quit, &QAction::setText, QT_TR_NOOP("Quit"));
+  quit->setShortcut(Qt::CTRL | Qt::Key_Q);
+  _build_language_menu(bar);
+  QMenu* help = bar->addMenu(QString());
+  //: Menu bar title; & marks the access key, one a menu
+  //~ menu bar
+  _say(help, &QMenu::setTitle, QT_TR_NOOP("&Help"));
+  //: Help menu item: shows how to wire the module to the adapter and its modes
+  //~ menu help
+  _menu_item(help, QT_TR_NOOP("Wiring and Modes…"), &E32Configurator::_show_wiring);
+  //: Help menu item: the program's name and version
+  //~ menu help
+  _menu_item(help, QT_TR_NOOP("About"), &E32Configurator::_show_about);
+  outer->setMenuBar(bar);
+}
+
+// The system's language, English, and each translation under its own name, whatever the
+// language of the moment: a reader who cannot read it finds theirs.
+void E32Configurator::_build_language_menu(QMenuBar* bar) {
+  QMenu* menu = bar->addMenu(QString());
+  //: Menu bar title: the window's language; & marks the access key, one a menu
+  //~ menu bar
+  _say(menu, &QMenu::setTitle, QT_TR_NOOP("&Language"));
+  auto* group = new QActionGroup(menu);
+  const auto add = [this, menu, group](const QString& choice, const QString& name) {
+    QAction* action = menu->addAction(name);
+    action->setData(choice);
+    action->setCheckable(true);
+    action->setChecked(choice == language_.choice());
+    group->addAction(action);
+    connect(action, &QAction::triggered, this,
+            [this, choice] { _guarded([this, &choice] { _choose_language(choice); }); });
+    return action;
+  };
+  //: Language menu item: the window follows the language the system is set to
+  //~ menu language
+  _say(add(QString(), QString()), &QAction::setText, QT_TR_NOOP("System language"));
+  menu->addSeparator();
+  add(QString::fromLatin1(kEnglish), QStringLiteral("English"));
+  for (const Translation& t : TRANSLATIONS)
+    add(QString::fromLatin1(t.code), QString::fromUtf8(t.name));
+}
+
+// ---- Language ----------------------------------------------------------------------------
+
+void E32Configurator::_on_language(std::function<void()> update) {
+  update();
+  retranslations_.push_back(std::move(update));
+}
+
+void E32Configurator::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) _guarded([this] { _retranslate(); });
+  QWidget::changeEvent(event);
+}
+
+// Every text again, in the language now installed; the form's values and the log's lines stay.
+void E32Configurator::_retranslate() {
+  for (const auto& update : retranslations_) update();
+  _fit_to_layout();
+}
+
+void E32Configurator::_choose_language(const QString& choice) {
+  language_.choose(choice);
+  _remember(kLanguageKey, choice);
+}
+
+// ---- Drops -------------------------------------------------------------------------------
+
+void E32Configurator::dragEnterEvent(QDragEnterEvent* event) { _take_drop(event); }
+
+void E32Configurator::dragMoveEvent(QDragMoveEvent* event) { _take_drop(event); }
+
+void E32Configurator::dropEvent(QDropEvent* event) { _take_drop(event); }
+
+bool E32Configurator::_take_drop(QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* drop = static_cast<QDropEvent*>(event);
+  const QString path = profile_in(drop->mimeData());
+  if (path.isEmpty()) return false;
+  drop->acceptProposedAction();
+  if (type == QEvent::Drop) _guarded([this, &path] { _load_profile(path); });
+  return true;
+}
+
+// ---- Files and help ----------------------------------------------------------------------
+
+std::optional<QString> E32Configurator::_ask_file(bool save, FileRequest request,
+                                                  const QString& name) {
+  const QString folder =
+      settings_ ? settings_->value(QString::fromUtf8(kFolderKey)).toString() : QString();
+  request.start = name.isEmpty() ? folder : QDir(folder).filePath(name);
+  auto path = save ? services_.dialogs->file_to_save(this, request)
+                   : services_.dialogs->file_to_open(this, request);
+  if (path) _remember(kFolderKey, QFileInfo(*path).absolutePath());
+  return path;
+}
+
+bool E32Configurator::_save_file(const QString& path, const QByteArray& data) {
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+    return true;
+  //: Title of an error box: a file could not be written
+  const QString title = tr("Save failed");
+  //: Text of the "Save failed" box; %1: the file's path, %2: the system's reason
+  services_.dialogs->error(this, title,
+                           tr("Could not write %1: %2\nA file already there is as it was.")
+                               .arg(path, file.errorString()));
+  return false;
+}
+
+QString E32Configurator::_profile_filter() {
+  //: A file dialog's filter: keep the pattern in parentheses
+  //~ keep (*.json)
+  const QString profiles = tr("Profiles (*.json)");
+  //: A file dialog's filter: keep the pattern in parentheses
+  //~ keep (*)
+  return profiles + QStringLiteral(";;") + tr("All files (*)");
+}
+
+void E32Configurator::_open_profile() {
+  //: Title of the file dialog that opens a profile
+  const auto path =
+      _ask_file(false, {tr("Open Profile"), {}, _profile_filter(), QStringLiteral("json")});
+  if (path) _load_profile(*path);
+}
+
+void E32Configurator::_load_profile(const QString& path) {
+  // The name as the file system spells it; the box and the log show it as the user saw it.
+  const std::string name = QFile::encodeName(path).toStdString();
+  auto laid = lay_profile(read_profile_file(name), _form_texts(), path.toStdString());
+  if (const auto* form = std::get_if<FormTexts>(&laid)) {
+    _write_form(*form);  // which also refreshes the labels
+    //: Log line; %1: the file's path
+    _log(tr("Profile loaded from %1").arg(path));
+    return;
+  }
+  //: First line of the "Invalid profile" box; the faults follow, one a line
+  QStringList lines{tr("Nothing was loaded; the form is unchanged."), QString()};
+  // Each line a fault on its own, however many lines the faults take.
+  for (const std::string& error : std::get<std::vector<std::string>>(laid)) {
+    for (const QString& line : QString::fromStdString(error).split(QLatin1Char('\n')))
+      lines << shared_message(line.toStdString());
+  }
+  //: Title of an error box: a profile file cannot be loaded
+  services_.dialogs->error(this, tr("Invalid profile"), lines.join(QLatin1Char('\n')));
+}
+
+// The form passes the checks of a write first, so that a saved profile is one a write takes.
+void E32Configurator::_save_profile() {
+  if (!_gather_param_bytes()) return;
+  //: Title of the file dialog that saves the form as a profile
+  const auto path =
+      _ask_file(true, {tr("Save Profile As"), {}, _profile_filter(), QStringLiteral("json")},
+                QStringLiteral("profile.json"));
+  if (!path) return;
+  const QByteArray text = QJsonDocument(profile_object(_form_texts(), true)).toJson();
+  //: Log line; %1: the file's path
+  if (_save_file(*path, text)) _log(tr("Profile saved to %1").arg(*path));
+}
+
+void E32Configurator::_save_log() {
+  const QString name =
+      QDateTime::currentDateTime().toString(QStringLiteral("'log-'yyyyMMdd-HHmmss'.txt'"));
+  //: A file dialog's filter: keep the pattern in parentheses
+  //~ keep (*.txt *.log)
+  const QString texts = tr("Text files (*.txt *.log)");
+  const QString filter = texts + QStringLiteral(";;") + tr("All files (*)");
+  //: Title of the file dialog that saves the log
+  const auto path = _ask_file(true, {tr("Save Log As"), {}, filter, QStringLiteral("txt")}, name);
+  if (!path) return;
+  QByteArray text = log->toPlainText().toUtf8();
+  if (log->lineCount() > 0) text += '\n';
+  //: Log line; %1: the file's path
+  if (_save_file(*path, text)) _log(tr("Log saved to %1").arg(*path));
+}
+
+void E32Configurator::_show_wiring() {
+  QString page = wiring_page(readme_section(QStringLiteral("Wiring")));
+  //: Text of the wiring page when the program lacks it. Wiring is the README's heading: keep it
+  if (page.isEmpty()) page = tr("See the section Wiring of the README.");
+  //: Title of the wiring page (Help menu)
+  services_.dialogs->document(this, tr("Wiring and Modes"), page);
+}
+
+void E32Configurator::_show_about() {
+  //: Title of the About box (Help menu)
+  const QString title = tr("About");
+  //: Text of the About box; %1: the program's name, %2: its version, %3: Qt's version
+  services_.dialogs->about(this, title,
+                           tr("%1\nVersion %2\nQt %3")
+                               .arg(QString::fromUtf8(kTitle), QStringLiteral(E32_VERSION),
+                                    QString::fromUtf8(qVersion())));
+}
+
+}  // namespace e32
