@@ -18,10 +18,6 @@
 #include "protocol/probe.hpp"
 #include "protocol/whole_number.hpp"
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
-
 namespace e32::cli {
 namespace {
 
@@ -57,14 +53,6 @@ struct Direction {
   std::vector<std::string> reasons;
   double expected_ms = 0;
 };
-
-bool progress_shown() {
-#ifndef Q_OS_WIN
-  return ::isatty(STDERR_FILENO) == 1;
-#else
-  return false;
-#endif
-}
 
 // Nearest rank: the smallest latency that `percent` of them do not exceed.
 double percentile(std::vector<double> sorted, double percent) {
@@ -267,7 +255,7 @@ class LinkTest {
 
   const Request& r_;
   std::array<std::unique_ptr<link::SerialPort>, 2> ports_;
-  bool progress_ = progress_shown();
+  bool progress_ = is_terminal(stderr);
 };
 
 QJsonObject direction_json(const Direction& d) {

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <mutex>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -38,11 +40,11 @@ void print_out(const std::string& text) { print_to(stdout, text); }
 
 void print_err(const std::string& text) { print_to(stderr, text); }
 
-bool standard_output_is_terminal() {
-#ifndef Q_OS_WIN
-  return ::isatty(STDOUT_FILENO) == 1;
+bool is_terminal(std::FILE* stream) {
+#ifdef Q_OS_WIN
+  return ::_isatty(::_fileno(stream)) != 0;
 #else
-  return false;
+  return ::isatty(::fileno(stream)) == 1;
 #endif
 }
 

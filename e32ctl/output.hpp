@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,8 +17,8 @@ namespace e32::cli {
 // Bytes that are not UTF-8, from a path as it was given, are printed escaped.
 void print_out(const std::string& text);
 void print_err(const std::string& text);
-// Whether a person reads standard output, or a script.
-bool standard_output_is_terminal();
+// Whether a person reads the stream (stdout, stderr), or a script.
+bool is_terminal(std::FILE* stream);
 // A text for JSON, escaped as printed.
 QString json_string(const std::string& text);
 // Prints each error after the program's name and gives the status of refused input.

@@ -24,7 +24,7 @@ std::string table(const std::vector<Row>& rows) {
   std::vector<Row> shown{{"DEVICE", "DESCRIPTION", "MANUFACTURER", "SERIAL", "USB ID"}};
   for (Row row : rows) {
     for (std::string& cell : row)
-      if (cell.empty()) cell = "-";
+      if (cell.empty()) cell.push_back('-');
     shown.push_back(std::move(row));
   }
   std::array<std::size_t, COLUMNS> widths{};
@@ -69,7 +69,7 @@ int ports_command(link::SerialSystem& serial, const Request& r) {
   if (r.json)
     print_out(json_text(list));
   else
-    print_out(standard_output_is_terminal() ? table(rows) : tab_lines(rows));
+    print_out(is_terminal(stdout) ? table(rows) : tab_lines(rows));
   return DONE;
 }
 

@@ -235,14 +235,7 @@ class WindowRetranslated : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    link::PortInfo usb;
-    usb.device = "/dev/ttyUSB0";
-    usb.description = "FT232R USB UART";
-    usb.manufacturer = "FTDI";
-    usb.serial_number = "A50285BI";
-    usb.vendor_id = 0x0403;
-    usb.product_id = 0x6001;
-    serial->infos = {usb};
+    serial->infos = {ftdi_adapter()};
     button(*window, "Refresh")->click();
   }
   void TearDown() override {

@@ -281,13 +281,7 @@ TEST_F(WindowTest, ThePortListHoldsOnlyWhatTheRefreshFound) {
 }
 
 TEST_F(WindowTest, EachPortCarriesWhatTellsItsAdapterApart) {
-  link::PortInfo usb;
-  usb.device = "/dev/ttyUSB0";
-  usb.description = "FT232R USB UART";
-  usb.manufacturer = "FTDI";
-  usb.serial_number = "A50285BI";
-  usb.vendor_id = 0x0403;
-  usb.product_id = 0x6001;
+  const link::PortInfo usb = ftdi_adapter();
   link::PortInfo builtin;
   builtin.device = "/dev/ttyS0";  // the system knows nothing more of it
   serial->infos = {usb, builtin};

@@ -61,6 +61,18 @@ inline QLabel* freq_label(const QWidget& w) {
 }
 inline QCheckBox* rts_dtr_check(const QWidget& w) { return w.findChild<QCheckBox*>(); }
 
+// A USB adapter of which the system knows all there is to know.
+inline link::PortInfo ftdi_adapter() {
+  link::PortInfo usb;
+  usb.device = "/dev/ttyUSB0";
+  usb.description = "FT232R USB UART";
+  usb.manufacturer = "FTDI";
+  usb.serial_number = "A50285BI";
+  usb.vendor_id = 0x0403;
+  usb.product_id = 0x6001;
+  return usb;
+}
+
 // The texts a drop-down offers, in order.
 inline QStringList items(const QComboBox* combo) {
   QStringList out;
