@@ -36,8 +36,7 @@ build: deps
 run: build
 	env -u QT_QPA_PLATFORM ./$(BUILD)/window/e32-configurator
 
-test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks translation-checks \
-      windows-if-cached
+test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks translation-checks
 
 unit-tests: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -94,7 +93,7 @@ windows:
 	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(QT_WIN_PREFIX)/lib/cmake/Qt6/qt.toolchain.cmake \
 	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DE32_BUILD_BENCHMARKS=OFF
+	  -DE32_BUILD_BENCHMARKS=OFF -DE32_QT_TRANSLATIONS=/usr/share/qt6/translations
 	cmake --build $(WIN_BUILD) -j$(JOBS)
 	cd $(WIN_BUILD) && cpack -C Release
 

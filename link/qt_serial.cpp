@@ -237,7 +237,7 @@ class QtSerialPort final : public SerialPort {
 // The library takes a device's name as text: a name that is not UTF-8 (a link given by its
 // bytes) is opened as the device it leads to, whose own name is.
 QString port_name(const std::string& name) {
-  const QString text = QString::fromStdString(name);
+  QString text = QString::fromStdString(name);
   if (text.toStdString() == name) return text;
   std::error_code error;
   const std::string device = std::filesystem::canonical(name, error).string();

@@ -228,6 +228,7 @@ std::variant<FormTexts, std::vector<std::string>> lay_profile(const ProfileInput
   if (errors.empty()) return form;
   std::stable_sort(errors.begin(), errors.end(), by_place<std::string>);
   std::vector<std::string> texts;
+  texts.reserve(errors.size());
   for (auto& placed : errors) texts.push_back(std::move(placed.second));
   return texts;
 }

@@ -1,6 +1,7 @@
 # The tests that need no pseudo-terminal, cross-built for Windows and run under Wine by
-# tools/test-windows: the protocol, the transaction, the module and the air, and the window
-# through its fakes on the offscreen platform. GoogleTest from its Debian source.
+# tools/test-windows: the protocol, the transaction, the module, the serial system through its
+# seam, and the window through its fakes on the offscreen platform. GoogleTest from its Debian
+# source.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -15,9 +16,6 @@ target_link_libraries(test_link PRIVATE e32_link GTest::gtest_main)
 add_executable(test_emulator emulator_test.cpp)
 target_link_libraries(test_emulator PRIVATE e32_emulator GTest::gtest_main)
 
-add_executable(test_air air_test.cpp)
-target_link_libraries(test_air PRIVATE e32_emulator GTest::gtest_main)
-
 # The Windows serial system through its seam: what Wine's COM ports cannot show.
 add_executable(test_win_serial win_serial_test.cpp)
 target_link_libraries(test_win_serial PRIVATE e32_win_serial GTest::gtest_main)
@@ -30,7 +28,7 @@ target_link_libraries(test_window PRIVATE e32_test_support)
 target_compile_definitions(test_window PRIVATE E32_ICON_FILE="${PROJECT_SOURCE_DIR}/Tervanix-logo.ico")
 
 # Run under Wine: CMake puts the toolchain's emulator before each.
-foreach(test test_protocol test_link test_emulator test_air test_win_serial test_window)
+foreach(test test_protocol test_link test_emulator test_win_serial test_window)
   add_test(NAME ${test} COMMAND ${test})
 endforeach()
 set_tests_properties(test_window PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)

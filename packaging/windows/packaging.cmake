@@ -62,6 +62,8 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # The option page that puts bin\, and e32ctl with it, on PATH.
 set(CPACK_NSIS_MODIFY_PATH ON)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# A 64-bit installer for 64-bit programs; the 32-bit one would need a 32-bit Wine to be tested.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_URL_INFO_ABOUT "${E32_HOMEPAGE}")
 # The installer is "...-setup.exe", the zip keeps the plain name.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/windows/cpack-options.cmake)
