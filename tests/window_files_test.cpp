@@ -245,8 +245,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowFiles, WhatIsNotARegularFileIsRefusedUnread) {
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.json")));
-  for (const QString& path :
-       {dir.filePath(QStringLiteral("folder.json")), QStringLiteral("/dev/zero")}) {
+  QStringList paths{dir.filePath(QStringLiteral("folder.json"))};
+#ifndef Q_OS_WIN
+  // A device, whose read would never end; Windows has none that a file could name.
+  paths << QStringLiteral("/dev/zero");
+#endif
+  for (const QString& path : paths) {
     dialogs->shown.clear();
     open(path);
     ASSERT_EQ(boxes().size(), 1U);

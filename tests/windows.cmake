@@ -23,12 +23,30 @@ target_link_libraries(test_win_serial PRIVATE e32_win_serial GTest::gtest_main)
 add_library(e32_test_support STATIC support/qt_main.cpp)
 target_link_libraries(e32_test_support PUBLIC e32_window Qt6::Test GTest::gtest)
 add_executable(test_window window_test.cpp form_test.cpp commands_test.cpp log_view_test.cpp
-                           window_files_test.cpp window_ports_test.cpp)
+                           window_files_test.cpp window_ports_test.cpp language_test.cpp
+                           translations_test.cpp)
 target_link_libraries(test_window PRIVATE e32_test_support)
-target_compile_definitions(test_window PRIVATE E32_ICON_FILE="${PROJECT_SOURCE_DIR}/Tervanix-logo.ico")
+# Wine's Z: is the Linux root; a path without a drive would be looked for on the drive of the
+# test's working directory.
+target_compile_definitions(test_window PRIVATE E32_ICON_FILE="Z:${PROJECT_SOURCE_DIR}/Tervanix-logo.ico"
+                           E32_TRANSLATIONS_DIR="Z:${PROJECT_SOURCE_DIR}/window/translations")
 
 # Run under Wine: CMake puts the toolchain's emulator before each.
 foreach(test test_protocol test_link test_emulator test_win_serial test_window)
   add_test(NAME ${test} COMMAND ${test})
 endforeach()
-set_tests_properties(test_window PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+# The offscreen platform of Windows has no system fonts: it takes them from a folder, without
+# which every letter is a box as wide as it is high. Given the Linux build's own (DejaVu Sans,
+# and its Mono for the log), the window is measured in the font the Linux tests see.
+set(test_fonts ${CMAKE_BINARY_DIR}/test-fonts)
+file(MAKE_DIRECTORY ${test_fonts})
+file(GLOB fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+     /usr/share/fonts/truetype/dejavu/DejaVuSans-*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSansMono*.ttf
+     /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+foreach(font ${fonts})
+  get_filename_component(name ${font} NAME)
+  file(CREATE_LINK ${font} ${test_fonts}/${name} SYMBOLIC)
+endforeach()
+# Wine keeps Linux's QT_ variables from Windows programs; WINEQT_ ones reach them as QT_.
+set_tests_properties(test_window PROPERTIES ENVIRONMENT
+                     "WINEQT_QPA_PLATFORM=offscreen;WINEQT_QPA_FONTDIR=Z:${test_fonts}")

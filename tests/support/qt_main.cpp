@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -13,6 +14,14 @@ int main(int argc, char** argv) {
   // of the languages set their own.
   qputenv("LANGUAGE", "en");
   QApplication app(argc, argv);
+#ifdef Q_OS_WIN
+  // The offscreen platform of Windows renders with FreeType hinted in full, which rounds every
+  // advance up; fontconfig on Linux hints vertically only. Hinted alike, the window measures the
+  // same on both, and its sizes mean the same.
+  QFont font = QApplication::font();
+  font.setHintingPreference(QFont::PreferVerticalHinting);
+  QApplication::setFont(font);
+#endif
   // A window made with the desktop's settings keeps them here, never in the user's own.
   const QTemporaryDir settings;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
