@@ -1,7 +1,7 @@
 # make run  — install what is missing, build, open the configurator
 # make test — install what is missing, build, run every test, also under the sanitizers, a short
 #             fuzzing run, the static checks, the checks on the Debian packages and on the
-#             translations
+#             translations, and the Windows build under Wine where Qt for Windows is cached
 # make package — the Debian packages, into $(BUILD)/
 # make windows — both programs for 64-bit Windows, an installer and a zip, into $(WIN_BUILD)/
 # make test-windows — those built and tested under Wine
@@ -36,7 +36,8 @@ build: deps
 run: build
 	env -u QT_QPA_PLATFORM ./$(BUILD)/window/e32-configurator
 
-test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks translation-checks
+test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks translation-checks \
+      windows-if-cached
 
 unit-tests: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

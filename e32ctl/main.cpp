@@ -9,6 +9,7 @@
 #include "e32ctl/output.hpp"
 
 int main(int argc, char** argv) try {
+  e32::cli::prepare_output_streams();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("e32ctl"));
   QCoreApplication::setApplicationVersion(QStringLiteral(E32_VERSION));

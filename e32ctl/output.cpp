@@ -7,12 +7,6 @@
 #include <cstdio>
 #include <mutex>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "e32ctl/arguments.hpp"
 #include "e32ctl/command_line.hpp"
 #include "e32ctl/stop.hpp"
@@ -39,14 +33,6 @@ void print_to(std::FILE* stream, const std::string& bytes) {
 void print_out(const std::string& text) { print_to(stdout, text); }
 
 void print_err(const std::string& text) { print_to(stderr, text); }
-
-bool is_terminal(std::FILE* stream) {
-#ifdef Q_OS_WIN
-  return ::_isatty(::_fileno(stream)) != 0;
-#else
-  return ::isatty(::fileno(stream)) == 1;
-#endif
-}
 
 QString json_string(const std::string& text) { return QString::fromStdString(printable(text)); }
 

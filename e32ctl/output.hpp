@@ -19,6 +19,8 @@ void print_out(const std::string& text);
 void print_err(const std::string& text);
 // Whether a person reads the stream (stdout, stderr), or a script.
 bool is_terminal(std::FILE* stream);
+// Before anything is printed: each print is one write to the system, whatever the stream is.
+void prepare_output_streams();
 // A text for JSON, escaped as printed.
 QString json_string(const std::string& text);
 // Prints each error after the program's name and gives the status of refused input.
