@@ -36,8 +36,9 @@ build: deps
 run: build
 	env -u QT_QPA_PLATFORM ./$(BUILD)/window/e32-configurator
 
-test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks translation-checks \
-      windows-if-cached
+# The Windows tests last, after the rest, as they rebuild the Linux build they take the module of.
+test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks translation-checks
+	@$(MAKE) --no-print-directory windows-if-cached
 
 unit-tests: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
