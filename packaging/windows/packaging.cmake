@@ -43,6 +43,14 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   install(FILES ${path} DESTINATION bin)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt)
+# Debian's MinGW run-time carries its debugging sections (libstdc++ 19 of its 24 MB), and Qt some,
+# which no user's machine needs: the package goes without them. After every rule above.
+install(CODE "
+  file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/*.dll\"
+       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/*.exe\")
+  foreach(binary \${binaries})
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()")
 
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME e32-configurator)
