@@ -36,7 +36,7 @@ build: deps
 run: build
 	env -u QT_QPA_PLATFORM ./$(BUILD)/window/e32-configurator
 
-# The Windows tests last, after the rest, as they rebuild the Linux build they take the module of.
+# The Windows tests last, never beside the rest: they build the Linux build too, for its module.
 test: unit-tests sanitizer-tests fuzz-smoke static-checks package-checks translation-checks
 	@$(MAKE) --no-print-directory windows-if-cached
 

@@ -19,7 +19,8 @@ void print_out(const std::string& text);
 void print_err(const std::string& text);
 // Whether a person reads the stream (stdout, stderr), or a script.
 bool is_terminal(std::FILE* stream);
-// Before anything is printed: each print is one write to the system, whatever the stream is.
+// Before anything is printed: a print to standard output is one write to the system, whatever
+// it leads to.
 void prepare_output_streams();
 // A text for JSON, escaped as printed.
 QString json_string(const std::string& text);

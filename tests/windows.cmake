@@ -36,8 +36,8 @@ foreach(test test_protocol test_link test_emulator test_win_serial test_window)
   add_test(NAME ${test} COMMAND ${test})
 endforeach()
 # The offscreen platform of Windows has no system fonts: it takes them from a folder, without
-# which every letter is a box as wide as it is high. Given the Linux build's own (DejaVu Sans,
-# and its Mono for the log), the window is measured in the font the Linux tests see.
+# which every letter is a box as wide as it is high. Given the fonts the Linux tests see (DejaVu
+# Sans, its Mono for the log, WenQuanYi for Chinese), the window measures as it does there.
 set(test_fonts ${CMAKE_BINARY_DIR}/test-fonts)
 file(MAKE_DIRECTORY ${test_fonts})
 file(GLOB fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
