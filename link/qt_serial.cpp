@@ -1,11 +1,14 @@
 // The serial library of this build: Qt Serial Port.
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -234,16 +237,45 @@ class QtSerialPort final : public SerialPort {
   std::function<void(const std::string&)> gone_handler_;
 };
 
-// The library takes a device's name as text: a name that is not UTF-8 (a link given by its
-// bytes) is opened as the device it leads to, whose own name is.
-QString port_name(const std::string& name) {
-  QString text = QString::fromStdString(name);
-  if (text.toStdString() == name) return text;
+// Qt locks a port by the name it opens it by: opened by the device's own name, every link to
+// it (/dev/serial/by-id/..., a pseudo-terminal's link) shares one lock. The library takes the
+// name as text, so a link given by bytes that are not UTF-8 works too where the device's name is.
+// A name that leads nowhere is left for the library to report.
+QString device_name(const std::string& name) {
   std::error_code error;
   const std::string device = std::filesystem::canonical(name, error).string();
-  if (!error && QString::fromStdString(device).toStdString() == device)
-    return QString::fromStdString(device);
+  const std::string& open_by = error ? name : device;
+  QString text = QString::fromStdString(open_by);
+  if (text.toStdString() == open_by) return text;
   throw SerialError(error ? error.message() : "the device's name is not UTF-8");
+}
+
+// Where another program's lock on `device` names its holder, that process's id: the lock file
+// as Qt (and the UUCP convention) names it, in the folders the library looks in.
+std::optional<qint64> lock_holder(const QString& device) {
+  QString file = device.startsWith(QLatin1String("/dev/")) ? device.mid(5) : device;
+  file.replace(QLatin1Char('/'), QLatin1Char('_'));
+  for (const char* folder :
+       {"/var/lock", "/run/lock", "/var/spool/locks", "/var/spool/uucp", "/tmp", "/var/tmp"}) {
+    const QString path = QString::fromLatin1(folder) + QLatin1String("/LCK..") + file;
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (QFileInfo::exists(path) && QLockFile(path).getLockInfo(&pid, &host, &app) && pid > 0)
+      return pid;
+  }
+  return std::nullopt;
+}
+
+// Qt says only "permission error" when another program holds the port's lock; a user told
+// that goes looking for group memberships.
+[[noreturn]] void fail_open(const QSerialPort& port, const QString& device) {
+  if (port.error() == QSerialPort::PermissionError && QFileInfo(device).isWritable()) {
+    if (const auto pid = lock_holder(device))
+      throw SerialError("The port is busy: process " + std::to_string(*pid) + " has it open");
+    throw SerialError("The port is busy: another program has it open");
+  }
+  throw SerialError(port.errorString().toStdString());
 }
 
 class QtSerialSystem final : public SerialSystem {
@@ -274,7 +306,8 @@ class QtSerialSystem final : public SerialSystem {
   [[nodiscard]] std::unique_ptr<SerialPort> open(const PortSettings& settings) override {
     auto port = std::make_unique<QtSerialPort>(settings.read_timeout, settings.stop_requested);
     QSerialPort& qt = port->qt();
-    qt.setPortName(port_name(settings.name));
+    const QString device = device_name(settings.name);
+    qt.setPortName(device);
     qt.setBaudRate(settings.baud);
     qt.setDataBits(QSerialPort::Data8);
     qt.setParity(settings.parity_code == 1   ? QSerialPort::OddParity
@@ -282,7 +315,7 @@ class QtSerialSystem final : public SerialSystem {
                                              : QSerialPort::NoParity);
     qt.setStopBits(QSerialPort::OneStop);
     qt.setFlowControl(QSerialPort::NoFlowControl);
-    if (!qt.open(QIODevice::ReadWrite)) throw SerialError(qt.errorString().toStdString());
+    if (!qt.open(QIODevice::ReadWrite)) fail_open(qt, device);
     return port;
   }
 };

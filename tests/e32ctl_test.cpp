@@ -17,6 +17,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "link/serial_port.hpp"
 #include "tests/support/e32ctl_process.hpp"
 #include "tests/support/pty_module.hpp"
@@ -260,6 +262,31 @@ TEST(E32ctlPort, APortThatCannotBeOpenedIsStatusThreeWithTheLibrarysText) {
   const Outcome r = e32ctl({"read", "--port", "/dev/ttyE32-none"});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "e32ctl: /dev/ttyE32-none: cannot open the port: No such file or directory\n");
+}
+
+// Another program holds the port: whatever name each uses for the device, the second is told
+// that the port is busy and by whom, not sent to look for a permission, and nothing is sent.
+TEST(E32ctlPort, APortHeldUnderAnyNameIsBusyWithItsHoldersProcessId) {
+  PtyModule module(emulator::Module::factory(BAND_TABLE[0]));
+  QTemporaryDir dir;
+  const QString device = QString::fromStdString(module.port_name());
+  const QString link = dir.filePath("module");
+  const QString link_to_link = dir.filePath("again");
+  ASSERT_TRUE(QFile::link(device, link));
+  ASSERT_TRUE(QFile::link(link, link_to_link));
+  const std::string busy = "cannot open the port: The port is busy: process " +
+                           std::to_string(::getpid()) + " has it open\n";
+  for (const auto& [held_by, asked_by] :
+       {std::pair{device, link}, std::pair{link, device}, std::pair{link_to_link, link}}) {
+    const auto holder = link::make_system_serial()->open({held_by.toStdString()});
+    const Outcome r = e32ctl({"read", "--port", asked_by});
+    EXPECT_EQ(r.status, 3) << held_by.toStdString() << " then " << asked_by.toStdString();
+    EXPECT_EQ(r.err, "e32ctl: " + asked_by.toStdString() + ": " + busy);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(settled(module), "");
+  // Once the holder has let go, the port is free under every name.
+  EXPECT_EQ(e32ctl({"read", "--port", link}).status, 0);
 }
 
 struct FaultRun {

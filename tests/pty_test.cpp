@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include "tests/support/pty_window_fixture.hpp"
 
@@ -139,6 +143,23 @@ TEST(PtyOpen, AMissingPortFailsWithTheLibrarysText) {
   EXPECT_EQ(dialogs->shown[0].text, "No such file or directory");
   EXPECT_FALSE(window.ser);
   EXPECT_EQ(window.connect_btn->text(), "Connect");
+}
+
+TEST(PtyOpen, APortAnotherProgramHoldsIsBusyUnderAnyName) {
+  PtyModule module;
+  QTemporaryDir dir;
+  const QString link = dir.filePath("module");
+  ASSERT_TRUE(QFile::link(QString::fromStdString(module.port_name()), link));
+  const auto holder = link::make_system_serial()->open({module.port_name()});
+  auto dialogs = std::make_shared<FakeDialogs>();
+  E32Configurator window(Services{link::make_system_serial(), dialogs});
+  window.port_var.set(link.toStdString());
+  window.connect_btn->click();
+  ASSERT_EQ(dialogs->shown.size(), 1U);
+  EXPECT_EQ(dialogs->shown[0].title, "Connection failed");
+  EXPECT_EQ(dialogs->shown[0].text,
+            "The port is busy: process " + std::to_string(::getpid()) + " has it open");
+  EXPECT_FALSE(window.ser);
 }
 
 }  // namespace

@@ -94,6 +94,10 @@ const Pattern kMessageTexts[] = {
     {QT_TRANSLATE_NOOP("e32::Messages", "Could not flush the output of the port")},
     //: Serial port error: the wait for the module's reply was broken off
     {QT_TRANSLATE_NOOP("e32::Messages", "Stopped while waiting for the reply")},
+    //: Serial port error: another program holds the port's lock. %1: that program's process id
+    {QT_TRANSLATE_NOOP("e32::Messages", "The port is busy: process %1 has it open"), "v"},
+    //: Serial port error: another program has the port open, which one is not known
+    {QT_TRANSLATE_NOOP("e32::Messages", "The port is busy: another program has it open")},
     //: Serial port error: the program was built without Qt Serial Port
     {QT_TRANSLATE_NOOP("e32::Messages", "No serial library in this build")},
 

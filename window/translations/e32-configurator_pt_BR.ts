@@ -693,6 +693,16 @@ Qt %3</translation>
         <extracomment>%1: the path of what was chosen: a folder, a device or a FIFO, not a file</extracomment>
         <translation>%1 não é um arquivo comum</translation>
     </message>
+    <message>
+        <source>The port is busy: process %1 has it open</source>
+        <extracomment>Serial port error: another program holds the port&apos;s lock. %1: that program&apos;s process id</extracomment>
+        <translation>A porta está ocupada: o processo %1 a mantém aberta</translation>
+    </message>
+    <message>
+        <source>The port is busy: another program has it open</source>
+        <extracomment>Serial port error: another program has the port open, which one is not known</extracomment>
+        <translation>A porta está ocupada: outro programa a mantém aberta</translation>
+    </message>
 </context>
 <context>
     <name>e32::Wiring</name>

@@ -693,6 +693,16 @@ Qt %3</translation>
         <extracomment>%1: the path of what was chosen: a folder, a device or a FIFO, not a file</extracomment>
         <translation>%1 不是普通文件</translation>
     </message>
+    <message>
+        <source>The port is busy: process %1 has it open</source>
+        <extracomment>Serial port error: another program holds the port&apos;s lock. %1: that program&apos;s process id</extracomment>
+        <translation>串口被占用：进程 %1 已打开它</translation>
+    </message>
+    <message>
+        <source>The port is busy: another program has it open</source>
+        <extracomment>Serial port error: another program has the port open, which one is not known</extracomment>
+        <translation>串口被占用：另一个程序已打开它</translation>
+    </message>
 </context>
 <context>
     <name>e32::Wiring</name>
