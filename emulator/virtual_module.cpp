@@ -217,7 +217,7 @@ bool VirtualModule::send(const Bytes& bytes, std::chrono::microseconds after,
   for (const std::uint8_t byte : bytes) {
     due += interval;
     opened = pause_until(due, stop) || opened;
-    if (stop || ::write(master_.get(), &byte, 1) != 1) break;
+    if (stop || unheard_ || ::write(master_.get(), &byte, 1) != 1) break;
   }
   return opened;
 }
@@ -252,10 +252,15 @@ bool VirtualModule::follow_clients() {
       if ((event.mask & IN_OPEN) != 0) {
         ++clients_;
         opened = true;
+        unheard_ = false;
       }
       // inotify merges like events in a row: two closes may come as one, so a count left above
       // zero is checked.
-      if ((event.mask & IN_CLOSE) != 0 && --clients_ > 0) recount = true;
+      if ((event.mask & IN_CLOSE) != 0) {
+        if (--clients_ > 0) recount = true;
+        // Only a count that plainly reached zero: a holder a recount cannot see still hears.
+        if (clients_ == 0) unheard_ = true;
+      }
       // Lost events: a client may have come meanwhile, and the count is taken afresh.
       if ((event.mask & IN_Q_OVERFLOW) != 0) opened = recount = true;
     }
@@ -382,6 +387,11 @@ void VirtualModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
       // A write changes what the air sees of it.
       if (air_ != nullptr) air_->set_station(member_, station());
       if (!answer || answer->empty()) continue;
+      // Paced for nobody, a gone client's backlog would still be answered to the next one.
+      if (unheard_) {
+        log("lost " + hex_text(*answer) + " (its client has gone)");
+        continue;
+      }
       log("TX " + hex_text(*answer));
       // The command itself took its time on the wire before the module could answer.
       if (send(*answer, static_cast<long>(frame->size()) * BYTE_TIME, stop))

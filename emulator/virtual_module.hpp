@@ -116,6 +116,9 @@ class VirtualModule {
   Fd slave_;
   Fd watch_;  // the opens and closes of the device by clients
   int clients_ = 0;
+  // Its last client went: what that client left to be read is still taken as a module takes
+  // bytes that were on the wire, but answered to nobody, until a new client opens the port.
+  bool unheard_ = false;
   std::string device_;
   std::string link_;
   Fd wake_;

@@ -188,6 +188,7 @@ class Holder {
   }
   Holder(const Holder&) = delete;
   Holder& operator=(const Holder&) = delete;
+  [[nodiscard]] pid_t pid() const { return pid_; }
   std::string line() {
     char buf[256] = {};
     if (fgets(buf, sizeof buf, from_) == nullptr) return "";
@@ -213,7 +214,8 @@ TEST_F(FaultTest, APortHeldByAnotherProcessFailsToOpenAndTheHolderIsUndisturbed)
   ASSERT_FALSE(dialogs->shown.empty());
   EXPECT_EQ(dialogs->shown.back().kind, "error");
   EXPECT_EQ(dialogs->shown.back().title, "Connection failed");
-  EXPECT_EQ(dialogs->shown.back().text, "Permission error while locking the device");
+  EXPECT_EQ(dialogs->shown.back().text,
+            "The port is busy: process " + std::to_string(holder.pid()) + " has it open");
   EXPECT_FALSE(window->ser);
   EXPECT_EQ(window->connect_btn->text(), "Connect");
 

@@ -332,6 +332,37 @@ TEST(VirtualModuleFraming, AStrayByteOfAnEarlierClientLeavesTheNextClientsComman
   EXPECT_NE(read.out.find("\"frame\": \"" + FACTORY_400 + "\""), std::string::npos) << read.out;
 }
 
+// A client gone with a thousand commands still unanswered: the next client starts from a clean
+// line, answered only for what it asks itself.
+TEST(VirtualModuleFraming, AGoneClientsBacklogIsNotAnsweredToTheNextClient) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e32");
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link));
+  ASSERT_TRUE(RawClient(link.toStdString()).send(Bytes(3000, 0xC1)));
+  const Outcome version = e32ctl({"--port", link, "version", "--json"});
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_NE(version.out.find("\"frequency_band\": \"433MHz\""), std::string::npos) << version.out;
+  const RawClient next(link.toStdString());
+  ASSERT_TRUE(next.send(CMD_READ_VERSION));
+  EXPECT_EQ(hex_text(next.receive(10, 300ms)), VERSION_400) << "nothing else comes";
+}
+
+// What a client wrote before it went was on the wire: a write it did not wait to see answered
+// still changes the record, though nobody hears the answer.
+TEST(VirtualModuleFraming, AWriteOfAClientThatWentAtOnceIsStillTaken) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e32");
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link));
+  Bytes backlog(600, 0xC1);
+  backlog.insert(backlog.end(), {0xC0, 0x00, 0x05, 0x1A, 0x3C, 0x40});
+  ASSERT_TRUE(RawClient(link.toStdString()).send(backlog));
+  const Outcome read = e32ctl({"--port", link, "read", "--json"});
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.out.find("\"frame\": \"C0 00 05 1A 3C 40\""), std::string::npos) << read.out;
+}
+
 TEST(VirtualModuleStop, ASignalStopsItWhileItPacesAnAnswer) {
   QTemporaryDir dir;
   const QString link = dir.filePath("e32");
