@@ -103,7 +103,7 @@ Title of the About box (Help menu)</extracomment>
     <message>
         <source>Config Baud:</source>
         <extracomment>Caption of the drop-down of the speed the port opens at for configuring (9600)</extracomment>
-        <translation>Konfig.-Baud:</translation>
+        <translation>Konfig.-Baudrate:</translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -148,12 +148,12 @@ Title of the About box (Help menu)</extracomment>
     <message>
         <source>Reset Module</source>
         <extracomment>Button: restarts the module, after a confirmation</extracomment>
-        <translation>Modul-Reset</translation>
+        <translation>Modul neu starten</translation>
     </message>
     <message>
         <source>Restore Factory Defaults (local form only)</source>
         <extracomment>Button: fills the form with the band&apos;s factory settings; sends nothing</extracomment>
-        <translation>Werkseinstellungen (nur Formular)</translation>
+        <translation>Werkseinstellungen laden (nur Formular)</translation>
     </message>
     <message>
         <source>Log</source>
@@ -163,7 +163,7 @@ Title of the About box (Help menu)</extracomment>
     <message>
         <source>Qt Serial Port is not available in this build: install it with &apos;%1&apos; and rebuild.</source>
         <extracomment>Log line; %1: the command that installs the library. Qt Serial Port is a name: keep it</extracomment>
-        <translation>Qt Serial Port ist in diesem Build nicht verfügbar: mit „%1“ installieren und neu bauen.</translation>
+        <translation>Qt Serial Port ist in diesem Build nicht verfügbar: mit „%1“ installieren und neu kompilieren.</translation>
     </message>
     <message>
         <source>Found ports: [%1]</source>
@@ -195,7 +195,7 @@ Title of the About box (Help menu)</extracomment>
 Install it with: %1, then rebuild.</source>
         <extracomment>Text of the &quot;Missing dependency&quot; box; %1: the command that installs it. Qt Serial Port is a name: keep it</extracomment>
         <translation>Qt Serial Port ist in diesem Build nicht verfügbar.
-Mit %1 installieren und dann neu bauen.</translation>
+Mit %1 installieren und dann neu kompilieren.</translation>
     </message>
     <message>
         <source>No port</source>
@@ -265,12 +265,12 @@ Mit %1 installieren und dann neu bauen.</translation>
     <message>
         <source>SAVE</source>
         <extracomment>In the &quot;Confirm write&quot; question: the write is kept across power-down</extracomment>
-        <translation>SPEICHERN</translation>
+        <translation>MIT SPEICHERN</translation>
     </message>
     <message>
         <source>NO-SAVE</source>
         <extracomment>In the &quot;Confirm write&quot; question: the write is lost at power-down</extracomment>
-        <translation>NICHT SPEICHERN</translation>
+        <translation>OHNE SPEICHERN</translation>
     </message>
     <message>
         <source>Write these parameters to the module (%1)?
@@ -294,17 +294,17 @@ Bytes: %2</translation>
     <message>
         <source>Confirm reset</source>
         <extracomment>Title of the question before a reset</extracomment>
-        <translation>Reset bestätigen</translation>
+        <translation>Neustart bestätigen</translation>
     </message>
     <message>
         <source>Send reset command to the module?</source>
         <extracomment>Text of the &quot;Confirm reset&quot; question</extracomment>
-        <translation>Reset-Befehl an das Modul senden?</translation>
+        <translation>Neustart-Befehl an das Modul senden?</translation>
     </message>
     <message>
         <source>Reset command sent. Wait for AUX to go high before further commands.</source>
         <extracomment>Log line. AUX is the module&apos;s busy pin: keep it</extracomment>
-        <translation>Reset-Befehl gesendet. Vor weiteren Befehlen warten, bis AUX auf High geht.</translation>
+        <translation>Neustart-Befehl gesendet. Vor weiteren Befehlen warten, bis AUX auf High geht.</translation>
     </message>
     <message>
         <source>Save failed</source>
@@ -431,7 +431,7 @@ Qt %3</translation>
     <message>
         <source>Air Rate:</source>
         <extracomment>Caption of the drop-down of the radio&apos;s data rate over the air (0.3k to 19.2k bit/s)</extracomment>
-        <translation>Luftdatenrate:</translation>
+        <translation>Funk-Datenrate:</translation>
     </message>
     <message>
         <source>TX Power (dBm):</source>
@@ -446,7 +446,7 @@ Qt %3</translation>
     <message>
         <source>IO Drive:</source>
         <extracomment>Caption of the drop-down of how the module drives its TXD and AUX pins (IO: keep)</extracomment>
-        <translation>IO-Treiber:</translation>
+        <translation>IO-Ausgangsart:</translation>
     </message>
     <message>
         <source>FEC:</source>
@@ -461,12 +461,12 @@ Qt %3</translation>
     <message>
         <source>Save (0xC0)</source>
         <extracomment>Save Mode item: the write is kept across power-down; 0xC0 is the command byte, keep it</extracomment>
-        <translation>Speichern (0xC0)</translation>
+        <translation>Mit Speichern (0xC0)</translation>
     </message>
     <message>
         <source>No Save (0xC2)</source>
         <extracomment>Save Mode item: the write is lost at power-down; 0xC2 is the command byte, keep it</extracomment>
-        <translation>Nicht speichern (0xC2)</translation>
+        <translation>Ohne Speichern (0xC2)</translation>
     </message>
     <message>
         <source>Transparent</source>
@@ -476,7 +476,7 @@ Qt %3</translation>
     <message>
         <source>Fixed-point</source>
         <extracomment>Transmit Mode item: each message starts with the address and channel it goes to</extracomment>
-        <translation>Festpunkt</translation>
+        <translation>Feste Adressierung</translation>
     </message>
     <message>
         <source>Push-pull (default)</source>
@@ -749,7 +749,7 @@ Qt %3</translation>
     <message>
         <source>After a write or a reset, wait for the module&apos;s AUX pin to go high before the next command.</source>
         <extracomment>A paragraph of the wiring page. AUX is the module&apos;s busy pin: keep it</extracomment>
-        <translation>Nach einem Schreibvorgang oder Reset vor dem nächsten Befehl warten, bis der AUX-Pin des Moduls auf High geht.</translation>
+        <translation>Nach einem Schreibvorgang oder Neustart vor dem nächsten Befehl warten, bis der AUX-Pin des Moduls auf High geht.</translation>
     </message>
 </context>
 </TS>

@@ -103,7 +103,7 @@ Title of the About box (Help menu)</extracomment>
     <message>
         <source>Config Baud:</source>
         <extracomment>Caption of the drop-down of the speed the port opens at for configuring (9600)</extracomment>
-        <translation>Baudios config.:</translation>
+        <translation>Baudios (config.):</translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -153,7 +153,7 @@ Title of the About box (Help menu)</extracomment>
     <message>
         <source>Restore Factory Defaults (local form only)</source>
         <extracomment>Button: fills the form with the band&apos;s factory settings; sends nothing</extracomment>
-        <translation>Valores de fábrica (solo en el formulario)</translation>
+        <translation>Restablecer valores de fábrica (solo en el formulario)</translation>
     </message>
     <message>
         <source>Log</source>
@@ -163,7 +163,7 @@ Title of the About box (Help menu)</extracomment>
     <message>
         <source>Qt Serial Port is not available in this build: install it with &apos;%1&apos; and rebuild.</source>
         <extracomment>Log line; %1: the command that installs the library. Qt Serial Port is a name: keep it</extracomment>
-        <translation>Qt Serial Port no está disponible en esta compilación: instálelo con &apos;%1&apos; y vuelva a compilar.</translation>
+        <translation>Qt Serial Port no está disponible en esta compilación: instálelo con «%1» y vuelva a compilar.</translation>
     </message>
     <message>
         <source>Found ports: [%1]</source>
@@ -289,7 +289,7 @@ Bytes: %2</translation>
     <message>
         <source>Write sent. Use &apos;Read Parameters&apos; to verify.</source>
         <extracomment>Log line; &apos;Read Parameters&apos; is the button: give it as that is translated</extracomment>
-        <translation>Escritura enviada. Use &apos;Leer parámetros&apos; para verificarla.</translation>
+        <translation>Escritura enviada. Use «Leer parámetros» para verificarla.</translation>
     </message>
     <message>
         <source>Confirm reset</source>
@@ -431,7 +431,7 @@ Qt %3</translation>
     <message>
         <source>Air Rate:</source>
         <extracomment>Caption of the drop-down of the radio&apos;s data rate over the air (0.3k to 19.2k bit/s)</extracomment>
-        <translation>Velocidad de datos en el aire:</translation>
+        <translation>Velocidad en el aire:</translation>
     </message>
     <message>
         <source>TX Power (dBm):</source>
@@ -476,7 +476,7 @@ Qt %3</translation>
     <message>
         <source>Fixed-point</source>
         <extracomment>Transmit Mode item: each message starts with the address and channel it goes to</extracomment>
-        <translation>Punto fijo</translation>
+        <translation>Fija (direccionada)</translation>
     </message>
     <message>
         <source>Push-pull (default)</source>
@@ -486,7 +486,7 @@ Qt %3</translation>
     <message>
         <source>Open-drain</source>
         <extracomment>IO Drive item: pins only pulled low (open-drain output), for an external pull-up</extracomment>
-        <translation>Drenaje abierto</translation>
+        <translation>Drenador abierto</translation>
     </message>
     <message>
         <source>On (default)</source>
@@ -581,7 +581,7 @@ Qt %3</translation>
     <message>
         <source>No serial library in this build</source>
         <extracomment>Serial port error: the program was built without Qt Serial Port</extracomment>
-        <translation>Esta compilación no incluye biblioteca serie</translation>
+        <translation>Esta compilación no incluye ninguna biblioteca de puerto serie</translation>
     </message>
     <message>
         <source>Address and Channel must be integers.</source>
@@ -621,7 +621,7 @@ Qt %3</translation>
     <message>
         <source>the module is starved of current (power it from a supply that gives enough, not the adapter&apos;s 3.3 V pin), it is not in Mode 3, or GND is not connected</source>
         <extracomment>The likely causes of a doubtful reply, inside a log line&apos;s sentence after &quot;Likely causes:&quot;. GND is the ground pin: keep it</extracomment>
-        <translation>el módulo no recibe corriente suficiente (aliméntelo con una fuente que la dé, no con el pin de 3.3 V del adaptador), no está en modo 3 o GND no está conectado</translation>
+        <translation>el módulo no recibe corriente suficiente (aliméntelo con una fuente que la dé, no con el pin de 3,3 V del adaptador), no está en modo 3 o GND no está conectado</translation>
     </message>
     <message>
         <source>%1 is not JSON: %2 at offset %3</source>
@@ -636,17 +636,17 @@ Qt %3</translation>
     <message>
         <source>%1: unknown key &quot;%2&quot;</source>
         <extracomment>%1: the file&apos;s path; %2: the key as the file spells it</extracomment>
-        <translation>%1: clave desconocida &quot;%2&quot;</translation>
+        <translation>%1: clave desconocida «%2»</translation>
     </message>
     <message>
         <source>%1: &quot;%2&quot; is %3: %4</source>
         <extracomment>%1: the file&apos;s path; %2: the key (&quot;channel&quot;); %3: the value the file gives; %4: why the form cannot take it (&quot;Channel must be 0-115 for the selected band.&quot;)</extracomment>
-        <translation>%1: &quot;%2&quot; es %3: %4</translation>
+        <translation>%1: «%2» es %3: %4</translation>
     </message>
     <message>
         <source>%1: &quot;%2&quot; %3, not %4</source>
         <extracomment>%1: the file&apos;s path; %2: the key (&quot;parity&quot;); %3: what the value must be (&quot;must be one of 8N1, 8O1, 8E1&quot;); %4: the value the file gives, or what it is (&quot;an array&quot;)</extracomment>
-        <translation>%1: &quot;%2&quot; %3, no %4</translation>
+        <translation>%1: «%2» %3, no %4</translation>
     </message>
     <message>
         <source>cannot read %1: %2</source>
@@ -719,7 +719,7 @@ Qt %3</translation>
     <message>
         <source>3.3–5 V supply (the module draws more than many adapters&apos; 3.3 V pin gives)</source>
         <extracomment>Wiring table cell (what the module&apos;s VCC goes to). No &quot;|&quot; in a table cell</extracomment>
-        <translation>Fuente de 3.3–5 V (el módulo consume más de lo que da el pin de 3.3 V de muchos adaptadores)</translation>
+        <translation>Fuente de 3,3–5 V (el módulo consume más de lo que da el pin de 3,3 V de muchos adaptadores)</translation>
     </message>
     <message>
         <source>RTS (for auto-drive) or tie high</source>
@@ -739,7 +739,7 @@ Qt %3</translation>
     <message>
         <source>**By hand:** tie M0 and M1 high, power the module, connect, and leave &quot;Auto-drive M0/M1 via RTS/DTR&quot; off.</source>
         <extracomment>A list item of the wiring page, in Markdown: keep the ** around the lead words. The quoted text is the window&apos;s check box: give it as that is translated</extracomment>
-        <translation>**Manual:** ponga M0 y M1 a nivel alto, alimente el módulo, conecte y deje desmarcada la casilla &quot;Control automático de M0/M1 por RTS/DTR&quot;.</translation>
+        <translation>**Manual:** ponga M0 y M1 a nivel alto, alimente el módulo, conecte y deje desmarcada la casilla «Control automático de M0/M1 por RTS/DTR».</translation>
     </message>
     <message>
         <source>**Auto-drive:** wire RTS to M0 and DTR to M1 and tick the box. Around every command the tool asserts both lines, waits 50 ms for the module to settle, sends, and releases them again once the bytes have left the adapter. Check the adapter&apos;s polarity: many drive RTS/DTR low when asserted, and then need an inverter to give M0/M1 high.</source>

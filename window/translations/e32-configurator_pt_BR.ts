@@ -153,7 +153,7 @@ Title of the About box (Help menu)</extracomment>
     <message>
         <source>Restore Factory Defaults (local form only)</source>
         <extracomment>Button: fills the form with the band&apos;s factory settings; sends nothing</extracomment>
-        <translation>Padrões de fábrica (só no formulário)</translation>
+        <translation>Restaurar padrões de fábrica (só no formulário)</translation>
     </message>
     <message>
         <source>Log</source>
@@ -163,7 +163,7 @@ Title of the About box (Help menu)</extracomment>
     <message>
         <source>Qt Serial Port is not available in this build: install it with &apos;%1&apos; and rebuild.</source>
         <extracomment>Log line; %1: the command that installs the library. Qt Serial Port is a name: keep it</extracomment>
-        <translation>Qt Serial Port não está disponível nesta compilação: instale-o com &apos;%1&apos; e recompile.</translation>
+        <translation>Qt Serial Port não está disponível nesta compilação: instale-o com “%1” e recompile.</translation>
     </message>
     <message>
         <source>Found ports: [%1]</source>
@@ -270,7 +270,7 @@ Instale-o com: %1 e depois recompile.</translation>
     <message>
         <source>NO-SAVE</source>
         <extracomment>In the &quot;Confirm write&quot; question: the write is lost at power-down</extracomment>
-        <translation>NÃO SALVAR</translation>
+        <translation>SEM SALVAR</translation>
     </message>
     <message>
         <source>Write these parameters to the module (%1)?
@@ -289,7 +289,7 @@ Bytes: %2</translation>
     <message>
         <source>Write sent. Use &apos;Read Parameters&apos; to verify.</source>
         <extracomment>Log line; &apos;Read Parameters&apos; is the button: give it as that is translated</extracomment>
-        <translation>Gravação enviada. Use &apos;Ler parâmetros&apos; para verificar.</translation>
+        <translation>Gravação enviada. Use “Ler parâmetros” para verificar.</translation>
     </message>
     <message>
         <source>Confirm reset</source>
@@ -406,7 +406,7 @@ Qt %3</translation>
     <message>
         <source>Save Mode:</source>
         <extracomment>Caption of the drop-down: whether a write is kept across power-down</extracomment>
-        <translation>Modo de salvamento:</translation>
+        <translation>Modo de gravação:</translation>
     </message>
     <message>
         <source>Module Address (0-65535):</source>
@@ -421,7 +421,7 @@ Qt %3</translation>
     <message>
         <source>UART Baud Rate:</source>
         <extracomment>Caption of the drop-down of the module&apos;s serial speed in normal use (UART: keep the name)</extracomment>
-        <translation>Taxa de transmissão UART:</translation>
+        <translation>Velocidade UART (baud):</translation>
     </message>
     <message>
         <source>Serial Parity:</source>
@@ -446,7 +446,7 @@ Qt %3</translation>
     <message>
         <source>IO Drive:</source>
         <extracomment>Caption of the drop-down of how the module drives its TXD and AUX pins (IO: keep)</extracomment>
-        <translation>Acionamento IO:</translation>
+        <translation>Tipo de saída IO:</translation>
     </message>
     <message>
         <source>FEC:</source>
@@ -466,7 +466,7 @@ Qt %3</translation>
     <message>
         <source>No Save (0xC2)</source>
         <extracomment>Save Mode item: the write is lost at power-down; 0xC2 is the command byte, keep it</extracomment>
-        <translation>Não salvar (0xC2)</translation>
+        <translation>Sem salvar (0xC2)</translation>
     </message>
     <message>
         <source>Transparent</source>
@@ -476,7 +476,7 @@ Qt %3</translation>
     <message>
         <source>Fixed-point</source>
         <extracomment>Transmit Mode item: each message starts with the address and channel it goes to</extracomment>
-        <translation>Ponto fixo</translation>
+        <translation>Fixa (endereçada)</translation>
     </message>
     <message>
         <source>Push-pull (default)</source>
@@ -621,7 +621,7 @@ Qt %3</translation>
     <message>
         <source>the module is starved of current (power it from a supply that gives enough, not the adapter&apos;s 3.3 V pin), it is not in Mode 3, or GND is not connected</source>
         <extracomment>The likely causes of a doubtful reply, inside a log line&apos;s sentence after &quot;Likely causes:&quot;. GND is the ground pin: keep it</extracomment>
-        <translation>o módulo não recebe corrente suficiente (alimente-o com uma fonte capaz de fornecê-la, não pelo pino de 3.3 V do adaptador), não está no modo 3 ou o GND não está conectado</translation>
+        <translation>o módulo não recebe corrente suficiente (alimente-o com uma fonte capaz de fornecê-la, não pelo pino de 3,3 V do adaptador), não está no modo 3 ou o GND não está conectado</translation>
     </message>
     <message>
         <source>%1 is not JSON: %2 at offset %3</source>
@@ -636,17 +636,17 @@ Qt %3</translation>
     <message>
         <source>%1: unknown key &quot;%2&quot;</source>
         <extracomment>%1: the file&apos;s path; %2: the key as the file spells it</extracomment>
-        <translation>%1: chave desconhecida &quot;%2&quot;</translation>
+        <translation>%1: chave desconhecida “%2”</translation>
     </message>
     <message>
         <source>%1: &quot;%2&quot; is %3: %4</source>
         <extracomment>%1: the file&apos;s path; %2: the key (&quot;channel&quot;); %3: the value the file gives; %4: why the form cannot take it (&quot;Channel must be 0-115 for the selected band.&quot;)</extracomment>
-        <translation>%1: &quot;%2&quot; é %3: %4</translation>
+        <translation>%1: “%2” é %3: %4</translation>
     </message>
     <message>
         <source>%1: &quot;%2&quot; %3, not %4</source>
         <extracomment>%1: the file&apos;s path; %2: the key (&quot;parity&quot;); %3: what the value must be (&quot;must be one of 8N1, 8O1, 8E1&quot;); %4: the value the file gives, or what it is (&quot;an array&quot;)</extracomment>
-        <translation>%1: &quot;%2&quot; %3, não %4</translation>
+        <translation>%1: “%2” %3, não %4</translation>
     </message>
     <message>
         <source>cannot read %1: %2</source>
@@ -719,7 +719,7 @@ Qt %3</translation>
     <message>
         <source>3.3–5 V supply (the module draws more than many adapters&apos; 3.3 V pin gives)</source>
         <extracomment>Wiring table cell (what the module&apos;s VCC goes to). No &quot;|&quot; in a table cell</extracomment>
-        <translation>Fonte de 3.3–5 V (o módulo consome mais do que o pino de 3.3 V de muitos adaptadores fornece)</translation>
+        <translation>Fonte de 3,3–5 V (o módulo consome mais do que o pino de 3,3 V de muitos adaptadores fornece)</translation>
     </message>
     <message>
         <source>RTS (for auto-drive) or tie high</source>
@@ -739,7 +739,7 @@ Qt %3</translation>
     <message>
         <source>**By hand:** tie M0 and M1 high, power the module, connect, and leave &quot;Auto-drive M0/M1 via RTS/DTR&quot; off.</source>
         <extracomment>A list item of the wiring page, in Markdown: keep the ** around the lead words. The quoted text is the window&apos;s check box: give it as that is translated</extracomment>
-        <translation>**Manualmente:** ligue M0 e M1 em nível alto, alimente o módulo, conecte e deixe &quot;Acionar M0/M1 automaticamente via RTS/DTR&quot; desmarcado.</translation>
+        <translation>**Manualmente:** ligue M0 e M1 em nível alto, alimente o módulo, conecte e deixe “Acionar M0/M1 automaticamente via RTS/DTR” desmarcado.</translation>
     </message>
     <message>
         <source>**Auto-drive:** wire RTS to M0 and DTR to M1 and tick the box. Around every command the tool asserts both lines, waits 50 ms for the module to settle, sends, and releases them again once the bytes have left the adapter. Check the adapter&apos;s polarity: many drive RTS/DTR low when asserted, and then need an inverter to give M0/M1 high.</source>

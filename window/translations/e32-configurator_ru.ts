@@ -93,7 +93,7 @@ Title of the About box (Help menu)</extracomment>
     <message>
         <source>Serial Connection (module must be in Mode 3 / M0=M1=1)</source>
         <extracomment>Title of the frame of the port, its speed and the connect button. M0 and M1 are the module&apos;s mode pins: keep them</extracomment>
-        <translation>Последовательный порт (модуль в режиме 3 / M0=M1=1)</translation>
+        <translation>Последовательный порт (модуль должен быть в режиме 3 / M0=M1=1)</translation>
     </message>
     <message>
         <source>Port:</source>
@@ -103,7 +103,7 @@ Title of the About box (Help menu)</extracomment>
     <message>
         <source>Config Baud:</source>
         <extracomment>Caption of the drop-down of the speed the port opens at for configuring (9600)</extracomment>
-        <translation>Скорость (бод):</translation>
+        <translation>Скорость настройки (бод):</translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -148,12 +148,12 @@ Title of the About box (Help menu)</extracomment>
     <message>
         <source>Reset Module</source>
         <extracomment>Button: restarts the module, after a confirmation</extracomment>
-        <translation>Перезагрузить</translation>
+        <translation>Перезапустить модуль</translation>
     </message>
     <message>
         <source>Restore Factory Defaults (local form only)</source>
         <extracomment>Button: fills the form with the band&apos;s factory settings; sends nothing</extracomment>
-        <translation>Заводские (только форма)</translation>
+        <translation>Сбросить форму к заводским</translation>
     </message>
     <message>
         <source>Log</source>
@@ -255,7 +255,7 @@ Install it with: %1, then rebuild.</source>
     <message>
         <source>Warning: the reply may be no parameter record (%1). Likely causes: %2. Check them before writing this form back.</source>
         <extracomment>Log line after Read Parameters; %1: why the reply seems wrong (&quot;all bytes are zero&quot;), %2: what to check. Both are phrases that go inside the sentence</extracomment>
-        <translation>Внимание: возможно, ответ не является записью параметров (%1). Вероятные причины: %2. Проверьте это, прежде чем записывать форму обратно в модуль.</translation>
+        <translation>Внимание: возможно, ответ не является записью параметров (%1). Вероятные причины: %2. Проверьте их, прежде чем записывать форму обратно в модуль.</translation>
     </message>
     <message>
         <source>Unexpected reply length for parameter read.</source>
@@ -294,17 +294,17 @@ Bytes: %2</source>
     <message>
         <source>Confirm reset</source>
         <extracomment>Title of the question before a reset</extracomment>
-        <translation>Подтверждение перезагрузки</translation>
+        <translation>Подтверждение перезапуска</translation>
     </message>
     <message>
         <source>Send reset command to the module?</source>
         <extracomment>Text of the &quot;Confirm reset&quot; question</extracomment>
-        <translation>Отправить модулю команду перезагрузки?</translation>
+        <translation>Отправить модулю команду перезапуска?</translation>
     </message>
     <message>
         <source>Reset command sent. Wait for AUX to go high before further commands.</source>
         <extracomment>Log line. AUX is the module&apos;s busy pin: keep it</extracomment>
-        <translation>Команда перезагрузки отправлена. Перед следующими командами дождитесь высокого уровня на AUX.</translation>
+        <translation>Команда перезапуска отправлена. Перед следующими командами дождитесь высокого уровня на AUX.</translation>
     </message>
     <message>
         <source>Save failed</source>
@@ -476,7 +476,7 @@ Qt %3</translation>
     <message>
         <source>Fixed-point</source>
         <extracomment>Transmit Mode item: each message starts with the address and channel it goes to</extracomment>
-        <translation>Фиксированная</translation>
+        <translation>Фиксированная (адресная)</translation>
     </message>
     <message>
         <source>Push-pull (default)</source>
@@ -621,7 +621,7 @@ Qt %3</translation>
     <message>
         <source>the module is starved of current (power it from a supply that gives enough, not the adapter&apos;s 3.3 V pin), it is not in Mode 3, or GND is not connected</source>
         <extracomment>The likely causes of a doubtful reply, inside a log line&apos;s sentence after &quot;Likely causes:&quot;. GND is the ground pin: keep it</extracomment>
-        <translation>модулю не хватает тока (питайте его от источника с достаточным током, а не от вывода 3.3 В адаптера), модуль не в режиме 3 или не подключён GND</translation>
+        <translation>модулю не хватает тока (питайте его от источника с достаточным током, а не от вывода 3,3 В адаптера), модуль не в режиме 3 или не подключён GND</translation>
     </message>
     <message>
         <source>%1 is not JSON: %2 at offset %3</source>
@@ -719,7 +719,7 @@ Qt %3</translation>
     <message>
         <source>3.3–5 V supply (the module draws more than many adapters&apos; 3.3 V pin gives)</source>
         <extracomment>Wiring table cell (what the module&apos;s VCC goes to). No &quot;|&quot; in a table cell</extracomment>
-        <translation>Источник питания 3.3–5 В (модуль потребляет больше тока, чем даёт вывод 3.3 В многих адаптеров)</translation>
+        <translation>Источник питания 3,3–5 В (модуль потребляет больше тока, чем даёт вывод 3,3 В многих адаптеров)</translation>
     </message>
     <message>
         <source>RTS (for auto-drive) or tie high</source>
@@ -749,7 +749,7 @@ Qt %3</translation>
     <message>
         <source>After a write or a reset, wait for the module&apos;s AUX pin to go high before the next command.</source>
         <extracomment>A paragraph of the wiring page. AUX is the module&apos;s busy pin: keep it</extracomment>
-        <translation>После записи или перезагрузки дождитесь высокого уровня на выводе AUX модуля, прежде чем отправлять следующую команду.</translation>
+        <translation>После записи или перезапуска дождитесь высокого уровня на выводе AUX модуля, прежде чем отправлять следующую команду.</translation>
     </message>
 </context>
 </TS>

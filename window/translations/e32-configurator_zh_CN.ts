@@ -93,7 +93,7 @@ Title of the About box (Help menu)</extracomment>
     <message>
         <source>Serial Connection (module must be in Mode 3 / M0=M1=1)</source>
         <extracomment>Title of the frame of the port, its speed and the connect button. M0 and M1 are the module&apos;s mode pins: keep them</extracomment>
-        <translation>串口连接（模块须处于模式3 / M0=M1=1）</translation>
+        <translation>串口连接（模块须处于模式 3 / M0=M1=1）</translation>
     </message>
     <message>
         <source>Port:</source>
@@ -235,7 +235,7 @@ Install it with: %1, then rebuild.</source>
     <message>
         <source>Form reset to factory-default values for %1. This does NOT send anything to the module.</source>
         <extracomment>Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed</extracomment>
-        <translation>表单已恢复为 %1 的出厂参数。注意：此操作【不会】向模块发送任何数据。</translation>
+        <translation>表单已恢复为 %1 的出厂参数。注意：此操作不会向模块发送任何数据。</translation>
     </message>
     <message>
         <source>Invalid input</source>
@@ -516,7 +516,7 @@ Qt %3</translation>
     <message>
         <source>Frequency: %1 MHz  (base %2 + CHAN %3)</source>
         <extracomment>The frequency label: %1 the carrier in MHz, %2 the band&apos;s channel 0 in MHz, %3 the channel. CHAN is the module&apos;s register: keep it. Two blanks before the parenthesis</extracomment>
-        <translation>频率：%1 MHz  (基频 %2 + CHAN %3)</translation>
+        <translation>频率：%1 MHz  （基频 %2 + CHAN %3）</translation>
     </message>
 </context>
 <context>
@@ -621,7 +621,7 @@ Qt %3</translation>
     <message>
         <source>the module is starved of current (power it from a supply that gives enough, not the adapter&apos;s 3.3 V pin), it is not in Mode 3, or GND is not connected</source>
         <extracomment>The likely causes of a doubtful reply, inside a log line&apos;s sentence after &quot;Likely causes:&quot;. GND is the ground pin: keep it</extracomment>
-        <translation>模块供电电流不足（请使用能提供足够电流的电源供电，不要用适配器的 3.3 V 引脚）、模块未处于模式3，或 GND 未连接</translation>
+        <translation>模块供电电流不足（请使用能提供足够电流的电源供电，不要用适配器的 3.3 V 引脚）、模块未处于模式 3，或 GND 未连接</translation>
     </message>
     <message>
         <source>%1 is not JSON: %2 at offset %3</source>
@@ -734,7 +734,7 @@ Qt %3</translation>
     <message>
         <source>The module takes configuration commands only in Mode 3 (M0 = M1 = high), at 9600 baud 8N1.</source>
         <extracomment>A paragraph of the wiring page</extracomment>
-        <translation>模块仅在模式3（M0 = M1 = 高电平）下接受配置命令，串口参数为 9600 波特率、8N1。</translation>
+        <translation>模块仅在模式 3（M0 = M1 = 高电平）下接受配置命令，串口参数为 9600 波特率、8N1。</translation>
     </message>
     <message>
         <source>**By hand:** tie M0 and M1 high, power the module, connect, and leave &quot;Auto-drive M0/M1 via RTS/DTR&quot; off.</source>
