@@ -16,4 +16,9 @@ std::filesystem::path file_path(const std::string& name);
 // std::fopen's modes; a null handle and errno set when it cannot be opened.
 FileHandle open_file(const std::string& name, const char* mode);
 
+// Why a folder, a FIFO or a device is neither read nor written as a file.
+inline std::string not_a_regular_file(const std::string& name) {
+  return name + " is not a regular file";
+}
+
 }  // namespace e32

@@ -188,8 +188,7 @@ ProfileInput read_profile_file(const std::string& path) {
     const std::filesystem::path name = file_path(path);
     const auto status = std::filesystem::status(name, error);
     if (error) return refused("cannot read " + source + ": " + error.message());
-    if (!std::filesystem::is_regular_file(status))
-      return refused(source + " is not a regular file");
+    if (!std::filesystem::is_regular_file(status)) return refused(not_a_regular_file(source));
     const auto size = std::filesystem::file_size(name, error);
     if (!error && size > MOST_PROFILE_BYTES) return refused(too_large);
     owned = open_file(path, "rb");

@@ -12,6 +12,18 @@
 #include <QTest>
 #include <QUrl>
 
+#ifndef Q_OS_WIN
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#endif
+
 #include "tests/support/window_fixture.hpp"
 
 namespace e32::testing {
@@ -418,6 +430,148 @@ TEST_F(WindowFiles, TheDialogsStartInTheFolderLastUsedAlsoAfterARestart) {
   ASSERT_EQ(first.size(), 1U);
   EXPECT_TRUE(first[0].start.endsWith(".txt")) << first[0].start.toStdString();
 }
+
+// ---- Saving over a file --------------------------------------------------------------------
+
+#ifndef Q_OS_WIN
+// While it lives, no file grows past `bytes`: a write beyond fails with EFBIG, as a write to a
+// full disk fails with ENOSPC.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : ignored_(std::signal(SIGXFSZ, SIG_IGN)) {
+    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &before_), 0);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0) << std::strerror(errno);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, ignored_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*ignored_)(int);
+};
+
+// What a file dialog may give that is no file, made at `path`; false where this user may not.
+bool make_fifo(const QString& path) {
+  return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool make_socket(const QString& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = QFile::encodeName(path);
+  if (fd < 0 || static_cast<std::size_t>(name.size()) >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+  const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(fd);  // the node stays
+  return bound;
+}
+
+// The null device's numbers, in the test's own folder: root only.
+bool make_device(const QString& path) {
+  return mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+
+mode_t node_type(const QString& path) {
+  struct stat st {};
+  return lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+// Both saves, which write through the same code: the log and the form as a profile.
+const char* const kSaveLog = "Save Log As…";
+const char* const kSaveProfile = "Save Profile As…";
+
+class WindowSaves : public WindowFiles {
+ protected:
+  // The folder's entries: what a save left beside its file.
+  [[nodiscard]] QStringList entries() const {
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  }
+  // Saves onto `path`: refused with the box, for `reason` (where given), and without a log line.
+  void expect_refused(const char* item, const QString& path, const char* reason) {
+    SCOPED_TRACE(item);
+    dialogs->shown.clear();
+    mark_log();
+    choose("File", item, path);
+    ASSERT_EQ(boxes().size(), 1U);
+    EXPECT_EQ(boxes()[0].kind, "error");
+    EXPECT_EQ(boxes()[0].title, "Save failed");
+    const std::string start = "Could not write " + path.toStdString() + ": ";
+    const std::string end = "\nA file already there is as it was.";
+    if (reason != nullptr) {
+      EXPECT_EQ(boxes()[0].text, start + reason + end);
+    }
+    EXPECT_TRUE(boxes()[0].text.starts_with(start) && boxes()[0].text.ends_with(end))
+        << boxes()[0].text;
+    EXPECT_TRUE(new_log().empty()) << new_log().front();
+  }
+};
+
+// The file there stays byte for byte as it was, with nothing beside it: also when the save is
+// small enough to be buffered whole and fails only at its last flush.
+TEST_F(WindowSaves, ADiskThatTakesNoMoreLeavesTheFileAsItWasAndSaysSo) {
+  struct Case {
+    const char* item;
+    const char* file;
+    qsizetype log_line;  // a line of this many characters logged first, and kept
+    rlim_t room;         // the bytes a file may still take
+    const char* reason;  // none: Qt knows none when a part went through
+  };
+  const Case cases[] = {{kSaveLog, "keep.txt", 0, 0, "File too large"},
+                        {kSaveLog, "keep.txt", 0, 10, nullptr},
+                        {kSaveProfile, "keep.json", 0, 0, "File too large"},
+                        {kSaveProfile, "keep.json", 0, 10, nullptr},
+                        // The log now past QFile's buffer, which it then writes at once.
+                        {kSaveLog, "keep.txt", 40000, 0, "File too large"}};
+  const QByteArray kept = "a line\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " after a line of " + std::to_string(c.log_line) +
+                 " with room for " + std::to_string(c.room));
+    if (c.log_line > 0) window->_log(QString(c.log_line, QLatin1Char('x')));
+    const QString path = write(c.file, kept);
+    {
+      const FileSizeLimit full(c.room);
+      expect_refused(c.item, path, c.reason);
+    }
+    EXPECT_EQ(read(path), kept);
+    EXPECT_EQ(entries(), QStringList{c.file});
+    ASSERT_TRUE(QFile::remove(path));
+  }
+}
+
+struct NotAFile {
+  const char* name;
+  bool (*make)(const QString& path);
+};
+
+void PrintTo(const NotAFile& c, std::ostream* os) { *os << c.name; }
+
+class NotARegularFile : public WindowSaves, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(NotARegularFile, IsRefusedAndStaysWhatItIs) {
+  const QString path = dir.filePath(QStringLiteral("node"));
+  if (!GetParam().make(path)) GTEST_SKIP() << "cannot make one here: " << std::strerror(errno);
+  const mode_t type = node_type(path);
+  for (const char* item : {kSaveLog, kSaveProfile}) {
+    expect_refused(item, path, (path.toStdString() + " is not a regular file").c_str());
+    EXPECT_EQ(node_type(path), type);
+    EXPECT_EQ(entries(), QStringList{"node"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, NotARegularFile,
+                         ::testing::Values(NotAFile{"fifo", make_fifo},
+                                           NotAFile{"socket", make_socket},
+                                           NotAFile{"device", make_device}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 // ---- The log -------------------------------------------------------------------------------
 

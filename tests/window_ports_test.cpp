@@ -3,10 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+#endif
 
 #include "tests/support/window_fixture.hpp"
 
@@ -72,6 +84,72 @@ TEST_F(WindowTest, KeptValuesTheWindowDoesNotOfferArePassedOver) {
   EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB0");
   EXPECT_FALSE(window->rts_dtr_var.get());
 }
+
+#ifndef Q_OS_WIN
+// The folder of the desktop's settings file, under the tests' own XDG_CONFIG_HOME.
+QString desktop_settings_folder() {
+  const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+  EXPECT_FALSE(home.isEmpty()) << "qt_main gives the tests one of their own";
+  return home.isEmpty() ? QString() : home + "/Tervanix";
+}
+
+TEST_F(WindowTest, TheDesktopsSettingsAreKeptUnderXdgConfigHome) {
+  const QString folder = desktop_settings_folder();
+  ASSERT_FALSE(folder.isEmpty());
+  const auto desktop_window = [this] {
+    window.reset();
+    window = std::make_unique<E32Configurator>(
+        Services{serial, dialogs, &clock, fake_port_watcher(watch)});
+  };
+  desktop_window();
+  rts_dtr_check(*window)->click();
+  desktop_window();
+  EXPECT_TRUE(window->rts_dtr_var.get());
+  window.reset();
+  EXPECT_EQ(QSettings(folder + "/E32Configurator.conf", QSettings::IniFormat)
+                .value("connection/auto_drive")
+                .toString(),
+            "true");
+  EXPECT_TRUE(QDir(folder).removeRecursively());
+}
+
+// Were a FIFO there opened, the start would wait for a writer.
+TEST_F(WindowTest, ASettingsFileThatIsNoRegularFileIsPassedOverUnreadAndNothingIsKept) {
+  const QString folder = desktop_settings_folder();
+  ASSERT_FALSE(folder.isEmpty());
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QByteArray name = QFile::encodeName(folder + "/E32Configurator.conf");
+  ASSERT_EQ(mkfifo(name.constData(), 0600), 0) << std::strerror(errno);
+  // A reader lets this writer in, which goes at once, writing nothing: the reader meets the end
+  // of the file rather than wait for ever. Before `releasing`, only the window reads.
+  std::atomic<bool> releasing{false};
+  std::atomic<bool> opened_by_window{false};
+  std::thread writer([&] {
+    const int fd = open(name.constData(), O_WRONLY);
+    opened_by_window = !releasing;
+    if (fd >= 0) close(fd);
+  });
+  window.reset();
+  window = std::make_unique<E32Configurator>(
+      Services{serial, dialogs, &clock, fake_port_watcher(watch)});  // the desktop's settings
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB0");
+  EXPECT_EQ(window->cfg_baud_var.get(), "9600");
+  EXPECT_FALSE(window->rts_dtr_var.get());
+  EXPECT_EQ(log_messages(*window), (Lines{"Found ports: ['/dev/ttyUSB0', '/dev/ttyUSB1']"}));
+  rts_dtr_check(*window)->click();
+  window.reset();
+  EXPECT_TRUE(dialogs->shown.empty());
+
+  releasing = true;
+  const int reader = open(name.constData(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  if (reader >= 0) close(reader);
+  EXPECT_FALSE(opened_by_window);
+  struct stat st {};
+  EXPECT_TRUE(lstat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "still the FIFO";
+  EXPECT_TRUE(QDir(folder).removeRecursively());
+}
+#endif
 
 // ---- Adapters that come and go -------------------------------------------------------------
 

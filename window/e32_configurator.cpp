@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <iostream>
 #include <variant>
@@ -131,9 +132,22 @@ constexpr int kFreqLabelRow = 3;
 }  // namespace
 
 std::unique_ptr<QSettings> user_settings() {
-  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                     QString::fromUtf8(kOrganization),
-                                     QStringLiteral(E32_APP_ID).section(QLatin1Char('.'), -1));
+  const QString organization = QString::fromUtf8(kOrganization);
+  const QString application = QStringLiteral(E32_APP_ID).section(QLatin1Char('.'), -1);
+#ifdef Q_OS_WIN
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organization,
+                                     application);
+#else
+  // The file the native format keeps them in, and that file alone: QSettings reads its file as
+  // it is made, and a FIFO there would hold the start until something wrote to it. What is no
+  // regular file is not read; nothing is kept then.
+  const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       QLatin1Char('/') + organization + QLatin1Char('/') + application +
+                       QStringLiteral(".conf");
+  const QFileInfo there(file);
+  if (there.exists() && !there.isFile()) return nullptr;
+  return std::make_unique<QSettings>(file, QSettings::IniFormat);
+#endif
 }
 
 std::string startup_notice(bool serial_available) {

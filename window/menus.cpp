@@ -15,7 +15,9 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <optional>
 
+#include "profiles/file_names.hpp"
 #include "profiles/profile_json.hpp"
 #include "window/configurator_parts.hpp"
 #include "window/shared_texts.hpp"
@@ -49,6 +51,22 @@ QString profile_in(const QMimeData* mime) {
       !url.toLocalFile().endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
     return {};
   return url.toLocalFile();
+}
+
+// `data` in place of the file at `path`, all of it or nothing: the file there stays as it was
+// unless every byte reached the new one. Why not, when it fails.
+std::optional<QString> write_whole(const QString& path, const QByteArray& data) {
+  // QSaveFile would put a regular file in the place of a FIFO or a device.
+  const QFileInfo there(path);
+  if (there.exists() && !there.isFile())
+    return shared_message(not_a_regular_file(path.toStdString()));
+  QSaveFile file(path);
+  // The write only buffers, and commit() does not see its last flush fail (a full disk): it
+  // would rename what it has, even nothing, over the file. The flush comes first, checked.
+  if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush() &&
+      file.commit())
+    return std::nullopt;
+  return file.errorString();  // the file not committed is removed with it
 }
 
 }  // namespace
@@ -188,15 +206,14 @@ std::optional<QString> E32Configurator::_ask_file(bool save, FileRequest request
 }
 
 bool E32Configurator::_save_file(const QString& path, const QByteArray& data) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
-    return true;
+  const auto failure = write_whole(path, data);
+  if (!failure) return true;
   //: Title of an error box: a file could not be written
   const QString title = tr("Save failed");
   //: Text of the "Save failed" box; %1: the file's path, %2: the system's reason
-  services_.dialogs->error(this, title,
-                           tr("Could not write %1: %2\nA file already there is as it was.")
-                               .arg(path, file.errorString()));
+  services_.dialogs->error(
+      this, title,
+      tr("Could not write %1: %2\nA file already there is as it was.").arg(path, *failure));
   return false;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
   // A window made with the desktop's settings keeps them here, never in the user's own.
   const QTemporaryDir settings;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
   return RUN_ALL_TESTS();
 }
