@@ -35,9 +35,12 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "[--dry-run] [--wait-aux cts|dsr]",
      "Read the module's record, lay the profile (a JSON file, or - for standard input) and then "
      "the field options over it, show what changes and the frame, write it (saved unless "
-     "--no-save), read it back and compare. Keys 'frame' and 'frequency_mhz', as read --json "
-     "prints them, are ignored. --dry-run reads the record to show the change and writes "
-     "nothing."},
+     "--no-save), read it back and compare; a read-back that holds it is read once more and must "
+     "agree, so that a late echo of the write is not taken for the record. A band, the profile's "
+     "or --band, is checked against the module's version record first: a module of the other "
+     "band is refused (status 2), and one whose record cannot tell is written and said to be "
+     "unchecked. Keys 'frame' and 'frequency_mhz', as read --json prints them, are ignored. "
+     "--dry-run reads the record to show the change and writes nothing."},
     {Command::version, "version", "Read the version record.", "version",
      "Read the version record."},
     {Command::reset, "reset", "Reset the module.", "reset [--wait-aux cts|dsr]",
@@ -52,11 +55,12 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "of K, never past 65535), and verify each as write does. With one port: wait for a module "
      "to answer (a read every 250 ms at most), write and verify it, wait until it stops "
      "answering (taken off the adapter), and go on with the next; a unit that fails is reported "
-     "and its address offered to the next. An adapter pulled out is said once and waited for: "
-     "its port is opened again when the device is back, and the batch goes on. It ends after "
-     "--count M units or, without --count, once the next address would pass 65535 (status 0, "
-     "or 1 when a unit failed); or on SIGINT or SIGTERM, at once between two units or while it "
-     "waits, at a safe point within a unit. With several ports: one address "
+     "and its address offered to the next; a unit of another band than the profile's is not "
+     "written and ends the batch (status 2 when it is the first). An adapter pulled out is said "
+     "once and waited for: its port is opened again when the device is back, and the batch goes "
+     "on. It ends after --count M units or, without --count, once the next address would pass "
+     "65535 (status 0, or 1 when a unit failed); or on SIGINT or SIGTERM, at once between two "
+     "units or while it waits, at a safe point within a unit. With several ports: one address "
      "each, in the order of the ports, written together. Without --address-from every unit gets "
      "the profile's address, or keeps its own. --report appends a line per unit as it is done: "
      "CSV with a header, or JSON Lines for a FILE ending in .jsonl."},
@@ -90,9 +94,10 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "a new client opens the port. --link makes a symbolic link to its device and replaces only "
      "a virtual module's link left over: a file, another link, or the link of a virtual module "
      "that still runs is refused with status 2. --fault shapes its answers: silent, partial:N, "
-     "trickle:MS, zeros, ignore-write. --swap-every MS puts a new module of the band's factory "
-     "defaults on the line every MS milliseconds, after half a second in which nothing answers, "
-     "as a technician swaps units on an adapter. --count N runs N modules on one simulated air, "
+     "trickle:MS, zeros, ignore-write, late-echo:MS (a write is not applied and comes back MS "
+     "milliseconds later). --swap-every MS puts a new module of the band's factory defaults on "
+     "the line every MS milliseconds, after half a second in which nothing answers, as a "
+     "technician swaps units on an adapter. --count N runs N modules on one simulated air, "
      "linked at PATH0 to PATH{N-1}, module K from the K-th --profile (the last for the rest). In "
      "Mode 0 (--mode normal) what a host writes goes over the air, in packets of up to 58 bytes, "
      "to every other module in Mode 0 that hears it. --loss and --corrupt lose packets or flip a "
@@ -102,10 +107,11 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
 
 const char* const EXIT_TEXT =
     "Exit status: 0 done; 1 the module did not answer as asked (time-out, short or implausible "
-    "reply, verify mismatch, transaction error, AUX time-out); 2 usage or invalid input, nothing "
-    "sent; 3 a port could not be opened; 130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP, "
-    "and 1 when the reader of the output went away: each port then ends its command where no "
-    "frame is cut, releases RTS/DTR and closes (a second signal ends it at once).\n"
+    "reply, verify mismatch, transaction error, AUX time-out); 2 usage or invalid input, or "
+    "settings the module cannot take (another band), nothing written; 3 a port could not be "
+    "opened; 130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP, and 1 when the reader of the "
+    "output went away: each port then ends its command where no frame is cut, releases RTS/DTR and "
+    "closes (a second signal ends it at once).\n"
     "Results go to standard output, errors to standard error. With --json one port gives one "
     "JSON object; several ports give an array of {\"port\", \"ok\": true, \"result\"} or "
     "{\"port\", \"ok\": false, \"error\"}.";
@@ -269,9 +275,10 @@ void add_command_options(QCommandLineParser& parser, Command command) {
       parser.addOption({QStringLiteral("link"),
                         QStringLiteral("Make a symbolic link at PATH to the virtual device."),
                         QStringLiteral("PATH")});
-      parser.addOption({QStringLiteral("fault"),
-                        QStringLiteral("silent, partial:N, trickle:MS, zeros or ignore-write."),
-                        QStringLiteral("MODE")});
+      parser.addOption(
+          {QStringLiteral("fault"),
+           QStringLiteral("silent, partial:N, trickle:MS, zeros, ignore-write or late-echo:MS."),
+           QStringLiteral("MODE")});
       add_swap_every(parser);
       parser.addOption({QStringLiteral("count"),
                         QStringLiteral("Run N modules, 1-16, on one air; links PATH0, PATH1..."),

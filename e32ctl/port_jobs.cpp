@@ -26,6 +26,7 @@ struct Failure {
   int status;
   std::string text;
   bool device_gone = false;
+  bool other_band = false;
 };
 
 class Session {
@@ -113,6 +114,35 @@ class Session {
     return std::nullopt;
   }
 
+  // Before settings of the band `asked` are written: a module whose version record gives the
+  // other band is refused; one whose record cannot tell is written as asked, and that is said
+  // once for the job.
+  std::optional<Failure> check_band(const BandEntry& asked) {
+    auto version = read_version();
+    std::optional<std::uint8_t> code;
+    std::string why;
+    if (const auto* f = std::get_if<Failure>(&version)) {
+      if (f->device_gone || stop_requested()) return *f;
+      // Its first sentence: the causes that follow are those of a module that answers nothing.
+      why = "could not be read (" + f->text.substr(0, f->text.find(". ")) + ")";
+    } else {
+      code = std::get<VersionInfo>(version).freq_code;
+      why = "is unknown (frequency band " + band_text(*code) + ")";
+    }
+    const BandFit fit = band_fit(asked, code);
+    if (fit.kind == BandFit::Kind::other)
+      return Failure{BAD_INPUT,
+                     "the module's band is " + band_key(*fit.module) + " (frequency band " +
+                         band_text(*code) + "), not " + band_key(asked) +
+                         " as the profile or --band gives. Nothing was written.",
+                     false, true};
+    if (fit.kind == BandFit::Kind::unknown && job_.warn &&
+        !job_.band_unchecked_said->exchange(true))
+      job_.warn("the module's band " + why + ": the " + band_key(asked) +
+                " band's settings are written without a check of the band");
+    return std::nullopt;
+  }
+
   std::chrono::milliseconds aux_took{0};
 
  private:
@@ -153,6 +183,7 @@ Outcome failed(Failure f, std::vector<std::string> lines = {}) {
   out.error = std::move(f.text);
   out.lines = std::move(lines);
   out.device_gone = f.device_gone;
+  out.other_band = f.other_band;
   return out;
 }
 
@@ -254,7 +285,12 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
   for (const auto& [field, value] : plan.settings) {
     if (field->key == "band") band = band_of_key(std::get<std::string>(value));
   }
-  if (band == nullptr) {
+  if (band != nullptr) {
+    if (auto refused = s.check_band(*band)) {
+      if (refused->status == BAD_INPUT) (void)gate.pass(true);
+      return failed(*refused);
+    }
+  } else {
     auto version = s.read_version();
     if (auto* f = std::get_if<Failure>(&version)) return failed(*f);
     const auto code = std::get<VersionInfo>(version).freq_code;
@@ -310,13 +346,23 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
   }
 
   // A module busy applying the write may not answer, or answer its old record, for a while.
+  // One that sends the written frame back late may have it taken for the answer to a read: a
+  // read that holds the frame is read again at once, and only the two together are the record,
+  // since after an echo comes the answer it stood in for.
+  const auto holds = [&frame](const std::variant<ParamFrame, Failure>& read) {
+    const auto* got = std::get_if<ParamFrame>(&read);
+    return got != nullptr && record_holds(frame, *got);
+  };
   std::variant<ParamFrame, Failure> back = Failure{MODULE_FAILED, {}};
+  int reads = 0;
   for (int attempt = 0; attempt < link::VERIFY_READS; ++attempt) {
     if (!r.wait_aux || attempt > 0) link::steady_clock().sleep(link::VERIFY_SETTLE);
     back = s.read_record();
-    if (const auto* got = std::get_if<ParamFrame>(&back);
-        got != nullptr && record_holds(frame, *got))
-      break;
+    ++reads;
+    if (!holds(back)) continue;
+    back = s.read_record();
+    ++reads;
+    if (holds(back)) break;
   }
   if (auto* f = std::get_if<Failure>(&back))
     return with_frames(failed({f->status, "verify failed: " + f->text, f->device_gone}, lines),
@@ -335,7 +381,7 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
                 value_text(held_value) + ", asked " + value_text(asked_value);
     }
     return with_frames(
-        failed({MODULE_FAILED, "verify failed: after " + std::to_string(link::VERIFY_READS) +
+        failed({MODULE_FAILED, "verify failed: after " + std::to_string(reads) +
                                    " reads the module holds " + hex_text(got.bytes()) + ", not " +
                                    hex_text(frame.bytes()) + " (" + differ + ")"},
                lines),

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QJsonValue>
+#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,6 +38,8 @@ struct Outcome {
   std::optional<ParamFrame> held;
   // The port failed because its device vanished: the adapter was pulled out.
   bool device_gone = false;
+  // Refused: the module's version record gives another band than the one asked for.
+  bool other_band = false;
 };
 
 // Several ports write together, or none does when any port's input is refused, so that exit
@@ -67,6 +71,9 @@ struct Job {
   link::LogFn trace;          // empty without --trace
   link::LogFn warn;           // the warnings, when there is no trace to show them
   WriteGate* gate = nullptr;  // a write to several ports
+  // Whether it was said that a module's band could not be checked: once for the job and every
+  // copy of it, as for the units of a batch.
+  std::shared_ptr<std::atomic<bool>> band_unchecked_said = std::make_shared<std::atomic<bool>>();
 };
 
 Outcome run_job(const Job& job);

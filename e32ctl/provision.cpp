@@ -217,7 +217,8 @@ class Provisioning {
         ++done;
         advance();
       }
-      const bool last = o.status == DONE && ((r_.count && done == *r_.count) || !address_left());
+      const bool last = o.other_band ||
+                        (o.status == DONE && ((r_.count && done == *r_.count) || !address_left()));
       // With the adapter gone there is nothing to swap until it is back.
       const std::string then = last || o.device_gone ? "" : "; swap the module";
       const std::string name = "unit " + std::to_string(unit) + ": ";
@@ -233,6 +234,9 @@ class Provisioning {
         print_err("e32ctl: " + name + o.error + "\n");
       }
       if (o.written && !finish(adapter_, o, name)) return MODULE_FAILED;
+      // Settings of another band are no mistake of one unit: the batch ends, refused when no unit
+      // came before.
+      if (o.other_band) return done == 0 && failures == 1 ? BAD_INPUT : MODULE_FAILED;
       // A unit that failed may come back as it is, to be tried again with the same address; a
       // unit done must not take a second address when its contact is lost for a moment.
       last_held = o.status == DONE ? o.held : std::nullopt;

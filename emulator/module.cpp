@@ -33,6 +33,10 @@ bool may_start_command(ByteView bytes) {
   return std::all_of(sure.begin(), sure.end(), [head](std::uint8_t b) { return b == head; });
 }
 
+bool is_write(ByteView frame) {
+  return frame.size() == PARAM_REPLY_LEN && (frame[0] == HEAD_SAVE || frame[0] == HEAD_NO_SAVE);
+}
+
 }  // namespace
 
 std::variant<Fault, std::string> parse_fault(std::string_view text) {
@@ -53,6 +57,11 @@ std::variant<Fault, std::string> parse_fault(std::string_view text) {
     if (!ms || *ms < 1 || *ms > 10000) return "trickle:MS takes MS from 1 to 10000 milliseconds";
     fault.kind = Fault::Kind::trickle;
     fault.trickle = std::chrono::milliseconds(*ms);
+  } else if (text.starts_with("late-echo:")) {
+    const auto ms = count_after(text, "late-echo:");
+    if (!ms || *ms < 1 || *ms > 10000) return "late-echo:MS takes MS from 1 to 10000 milliseconds";
+    fault.kind = Fault::Kind::late_echo;
+    fault.echo_after = std::chrono::milliseconds(*ms);
   } else {
     return "unknown fault '" + std::string(text) + "'; the faults are " + std::string(FAULT_NAMES);
   }
@@ -112,6 +121,11 @@ std::chrono::microseconds Module::byte_interval(std::chrono::microseconds paced)
   return paced;
 }
 
+std::chrono::microseconds Module::answer_delay(ByteView frame) const {
+  if (fault_.kind == Fault::Kind::late_echo && is_write(frame)) return fault_.echo_after;
+  return std::chrono::microseconds{0};
+}
+
 Bytes Module::shaped(Bytes reply) const {
   if (fault_.kind == Fault::Kind::zeros) std::fill(reply.begin(), reply.end(), 0);
   if (fault_.kind == Fault::Kind::partial)
@@ -131,9 +145,9 @@ std::optional<Bytes> Module::answer(ByteView frame) {
     return std::nullopt;
   }
   const auto written = ParamFrame::from_bytes(frame);
-  if (frame.size() == PARAM_REPLY_LEN && written &&
-      (written->head == HEAD_SAVE || written->head == HEAD_NO_SAVE)) {
+  if (is_write(frame) && written) {
     if (fault_.kind == Fault::Kind::ignore_write) return std::nullopt;
+    if (fault_.kind == Fault::Kind::late_echo) return Bytes(frame.begin(), frame.end());
     record_ = *written;
     record_.head = HEAD_SAVE;  // a module reports its record with the saved head
     if (written->head == HEAD_SAVE) saved_ = record_;

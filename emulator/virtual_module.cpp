@@ -393,9 +393,11 @@ void VirtualModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
         continue;
       }
       log("TX " + hex_text(*answer));
-      // The command itself took its time on the wire before the module could answer.
-      if (send(*answer, static_cast<long>(frame->size()) * BYTE_TIME, stop))
-        drop("a new client opened the port");
+      // The command itself took its time on the wire before the module could answer; the
+      // module takes the next command only once this answer is out.
+      const auto after =
+          static_cast<long>(frame->size()) * BYTE_TIME + module_.answer_delay(*frame);
+      if (send(*answer, after, stop)) drop("a new client opened the port");
       if (stop) return;
     }
     note_skipped();

@@ -96,7 +96,8 @@ TEST_F(E32ctl, WriteChangesOneFieldVerifiesAndKeepsTheRest) {
             "channel: 60 -> 10\nframe: C0 00 00 1A 0A 40\nwritten (SAVE)\n"
             "verified: the module holds C0 00 00 1A 0A 40\n");
   EXPECT_EQ(hex_text(module.params()), "C0 00 00 1A 0A 40");
-  EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3 C0 00 00 1A 0A 40 C1 C1 C1");
+  EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3 C0 00 00 1A 0A 40 C1 C1 C1 C1 C1 C1")
+      << "read back twice";
 }
 
 TEST_F(E32ctl, WriteAProfileFromStandardInputNotSavedAsJson) {
@@ -111,7 +112,8 @@ TEST_F(E32ctl, WriteAProfileFromStandardInputNotSavedAsJson) {
   EXPECT_EQ(o["changes"].toArray().size(), 3);
   EXPECT_EQ(o["changes"].toArray()[0].toObject(),
             (QJsonObject{{"field", "channel"}, {"old", 60}, {"new", 23}}));
-  EXPECT_EQ(received(), "C1 C1 C1 C2 00 00 1A 17 47 C1 C1 C1") << "the band was given";
+  EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3 C2 00 00 1A 17 47 C1 C1 C1 C1 C1 C1")
+      << "the band given is checked against the version record";
 }
 
 TEST_F(E32ctl, ReadJsonIsAProfileWriteTakesBack) {
@@ -212,6 +214,110 @@ TEST_F(E32ctl, AModuleOfAnUnknownBandIsNotWrittenWithoutTheBand) {
   EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3");
 }
 
+// A profile of one band, or --band, is not written to a module of the other: its version record
+// is read first.
+struct OtherBand {
+  const char* name;
+  std::size_t module_band;  // of BAND_TABLE
+  QStringList args;         // PROFILE stands for the factory profile of `profile_band`
+  const char* profile_band;
+  std::string error;
+};
+
+void PrintTo(const OtherBand& c, std::ostream* os) { *os << c.name; }
+
+class WriteOfAnotherBand : public ::testing::TestWithParam<OtherBand> {};
+
+TEST_P(WriteOfAnotherBand, IsRefusedWithBothBandsAndNothingWritten) {
+  const OtherBand& c = GetParam();
+  PtyModule module(emulator::Module::factory(BAND_TABLE[c.module_band]));
+  const std::string before = hex_text(module.params());
+  QTemporaryDir dir;
+  const QString profile = dir.filePath("b.json");
+  std::ofstream(profile.toStdString())
+      << e32ctl({"defaults", "--band", c.profile_band, "--json"}).out;
+  QStringList args;
+  for (const QString& arg : c.args) args << (arg == "PROFILE" ? profile : arg);
+  args << "--port" << QString::fromStdString(module.port_name());
+  const Outcome r = e32ctl(args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "e32ctl: " + module.port_name() + ": " + c.error + "\n");
+  EXPECT_EQ(settled(module), "C1 C1 C1 C3 C3 C3") << "read, and not written";
+  EXPECT_EQ(hex_text(module.params()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteOfAnotherBand,
+    ::testing::Values(
+        OtherBand{"ProfileOf900On400",
+                  0,
+                  {"write", "PROFILE"},
+                  "900",
+                  "the module's band is 400 (frequency band 433MHz), not 900 as the profile or "
+                  "--band gives. Nothing was written."},
+        OtherBand{"ProfileOf400On900",
+                  1,
+                  {"write", "PROFILE", "--channel", "5"},
+                  "400",
+                  "the module's band is 900 (frequency band 868MHz), not 400 as the profile or "
+                  "--band gives. Nothing was written."},
+        OtherBand{"BandOptionOver400Profile",
+                  0,
+                  {"write", "PROFILE", "--band", "900"},
+                  "400",
+                  "the module's band is 400 (frequency band 433MHz), not 900 as the profile or "
+                  "--band gives. Nothing was written."},
+        OtherBand{"DryRun",
+                  0,
+                  {"write", "--dry-run", "--band", "900", "--channel", "5"},
+                  "900",
+                  "the module's band is 400 (frequency band 433MHz), not 900 as the profile or "
+                  "--band gives. Nothing was written."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A band asked for is written where the version record cannot tell the module's, and the user
+// hears that it was not checked.
+struct Unchecked {
+  const char* name;
+  Bytes version;  // the answer to C3 C3 C3
+  std::string note;
+};
+
+void PrintTo(const Unchecked& c, std::ostream* os) { *os << c.name; }
+
+class WriteUnchecked : public ::testing::TestWithParam<Unchecked> {};
+
+TEST_P(WriteUnchecked, GoesOnAndSaysSo) {
+  PtyModule module(emulator::Module::factory(BAND_TABLE[1]));
+  module.set_responder(
+      [version = GetParam().version](const Bytes& frame) -> std::optional<PtyModule::Answer> {
+        if (frame[0] == 0xC3) return PtyModule::Answer{version};
+        return std::nullopt;
+      });
+  const Outcome r = e32ctl({"write", "--band", "900", "--channel", "5", "--port",
+                            QString::fromStdString(module.port_name())});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "channel: 6 -> 5\nframe: C0 00 00 1A 05 44\nwritten (SAVE)\n"
+            "verified: the module holds C0 00 00 1A 05 44\n");
+  EXPECT_EQ(r.err, "e32ctl: " + GetParam().note + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteUnchecked,
+    ::testing::Values(
+        Unchecked{"UnknownBand",
+                  {0xC3, 0x46, 0x27, 0x30},
+                  "the module's band is unknown (frequency band 170MHz): the 900 band's settings "
+                  "are written without a check of the band"},
+        Unchecked{"NoVersionRecord",
+                  {0x00, 0x00, 0x00, 0x00},
+                  "the module's band could not be read (implausible reply to READ VERSION: 00 00 "
+                  "00 00 (all bytes are zero)): the 900 band's settings are written without a "
+                  "check of the band"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A module busy applying the write answers its old record for a while: the verify reads again
 // rather than report a mismatch.
 TEST_F(E32ctl, AModuleStillBusyAfterTheWriteIsReadAgainUntilItHoldsTheRecord) {
@@ -230,7 +336,23 @@ TEST_F(E32ctl, AModuleStillBusyAfterTheWriteIsReadAgainUntilItHoldsTheRecord) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("verified: the module holds C0 00 00 1A 0A 40"), std::string::npos) << r.out;
   EXPECT_EQ(stale_answers->load(), 2);
-  EXPECT_EQ(received(), "C1 C1 C1 C0 00 00 1A 0A 40 C1 C1 C1 C1 C1 C1 C1 C1 C1");
+  EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3 C0 00 00 1A 0A 40 C1 C1 C1 C1 C1 C1 C1 C1 C1 C1 C1 C1");
+}
+
+// A module that does not apply a write but sends the frame back late: the echo comes while the
+// verify waits for its read, and is not the record.
+TEST(E32ctlVerify, ALateEchoOfTheWriteIsNoRecordThatHoldsIt) {
+  PtyModule module(emulator::Module::factory(
+      BAND_TABLE[0], std::get<emulator::Fault>(emulator::parse_fault("late-echo:150"))));
+  const Outcome r =
+      e32ctl({"write", "--channel", "10", "--port", QString::fromStdString(module.port_name())});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.out, "channel: 60 -> 10\nframe: C0 00 00 1A 0A 40\nwritten (SAVE)\n");
+  EXPECT_TRUE(std::regex_search(
+      r.err, std::regex("verify failed: after [0-9]+ reads the module holds C0 00 00 1A 3C 40, "
+                        "not C0 00 00 1A 0A 40 \\(channel 60, asked 10\\)")))
+      << r.err;
+  EXPECT_EQ(hex_text(module.params()), "C0 00 00 1A 3C 40");
 }
 
 // The machine's own ports, as the serial library lists them in this process too.
@@ -537,6 +659,19 @@ TEST(VirtualModuleFaults, AFaultTheUserAsksForShapesTheAnswers) {
   emu.terminate();
   EXPECT_TRUE(emu.waitForFinished(5000));
   EXPECT_EQ(e32ctl({"emulate", "--fault", "loud"}).status, 2);
+}
+
+// The virtual module's late echo, as emulate gives it to try the verify.
+TEST(VirtualModuleFaults, ALateEchoIsNoVerifiedWrite) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e32");
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link, {"--fault", "late-echo:150"}));
+  const Outcome r = e32ctl({"write", "--channel", "10", "--port", link});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.out.find("verified"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("verify failed: "), std::string::npos) << r.err;
+  EXPECT_EQ(json(e32ctl({"read", "--json", "--port", link}).out).toObject()["channel"].toInt(), 60);
 }
 
 // ---- Stopped in the middle, and threads that cannot start --------------------------------------
@@ -1049,6 +1184,102 @@ TEST(ProvisionMany, FourPortsGetFourAddressesInTheirOrder) {
               std::string::npos)
         << r.out;
   }
+}
+
+// Settings of another band than a unit's end the batch at that unit, which is not written:
+// refused, when no unit came before it.
+struct BandOfAUnit {
+  const char* name;
+  const char* profile_band;
+  std::size_t next_band;  // of BAND_TABLE: the units put on after the first, of the 400 band
+  int status;
+  std::vector<std::string> lines;  // patterns, one for each line of standard output
+  std::string held;                // what the unit on the adapter holds at the end
+  std::size_t rows;                // of the report, its header with them
+};
+
+void PrintTo(const BandOfAUnit& c, std::ostream* os) { *os << c.name; }
+
+class ProvisionOfAnotherBand : public Provision,
+                               public ::testing::WithParamInterface<BandOfAUnit> {};
+
+TEST_P(ProvisionOfAnotherBand, EndsTheBatchAtTheUnitAndWritesNothingToIt) {
+  const BandOfAUnit& c = GetParam();
+  std::ofstream(profile().toStdString())
+      << e32ctl({"defaults", "--band", c.profile_band, "--json"}).out;
+  const Outcome r =
+      provision(on_module({"--address-from", "100", "--count", "3", "--report", report()}),
+                swapping([&](int) { return emulator::Module::factory(BAND_TABLE[c.next_band]); }));
+  EXPECT_EQ(r.status, c.status) << r.err;
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), c.lines.size()) << r.out;
+  for (std::size_t i = 0; i < out.size(); ++i)
+    EXPECT_TRUE(std::regex_match(out[i], std::regex(c.lines[i]))) << out[i];
+  EXPECT_EQ(hex_text(module.params()), c.held);
+  const auto rows =
+      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  EXPECT_EQ(rows.size(), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, ProvisionOfAnotherBand,
+    ::testing::Values(
+        BandOfAUnit{"TheFirstUnit",
+                    "900",
+                    0,
+                    2,
+                    {"unit 1: no address not done: the module's band is 400 \\(frequency band "
+                     "433MHz\\), not 900 as the profile or --band gives\\. Nothing was "
+                     "written\\."},
+                    "C0 00 00 1A 3C 40",
+                    1},
+        BandOfAUnit{"ALaterUnit",
+                    "400",
+                    1,
+                    1,
+                    {"unit 1: address 100 written and verified, [0-9.]+ s; swap the module",
+                     "unit 2: no address not done: the module's band is 900 \\(frequency band "
+                     "868MHz\\), not 400 as the profile or --band gives\\. Nothing was "
+                     "written\\."},
+                    "C0 00 00 1A 06 44",
+                    2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Provision, UnitsWhoseBandCannotBeReadAreWrittenAndThatIsSaidOnce) {
+  module.set_responder([](const Bytes& frame) -> std::optional<PtyModule::Answer> {
+    if (frame[0] == 0xC3) return PtyModule::Answer{{0x00, 0x00, 0x00, 0x00}};
+    return std::nullopt;
+  });
+  const Outcome r = provision(on_module({"--address-from", "100", "--count", "2"}), swapping());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines_of(r.out).size(), 2U) << r.out;
+  EXPECT_EQ(r.err,
+            "e32ctl: the module's band could not be read (implausible reply to READ VERSION: 00 "
+            "00 00 00 (all bytes are zero)): the 400 band's settings are written without a check "
+            "of the band\n");
+}
+
+TEST(ProvisionMany, AProfileOfAnotherBandThanOnePortsWritesNoneOfThem) {
+  QTemporaryDir dir;
+  const QString profile = dir.filePath("unit.json");
+  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--band", "900", "--json"}).out;
+  PtyModule low(emulator::Module::factory(BAND_TABLE[0]));
+  PtyModule high(emulator::Module::factory(BAND_TABLE[1]));
+  const Outcome r = e32ctl({"provision", profile, "--address-from", "7", "--port",
+                            QString::fromStdString(low.port_name()), "--port",
+                            QString::fromStdString(high.port_name())});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("e32ctl: " + low.port_name() +
+                       ": the module's band is 400 (frequency band 433MHz), not 900"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("e32ctl: " + high.port_name() +
+                       ": the input for another port was refused. Nothing was written."),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(settled(low), "C1 C1 C1 C3 C3 C3");
+  EXPECT_EQ(settled(high), "C1 C1 C1 C3 C3 C3");
+  EXPECT_EQ(hex_text(high.params()), "C0 00 00 1A 06 44");
 }
 
 struct RefusedBatch {

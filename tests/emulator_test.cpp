@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"partial:0", "", "", "C0 01 02 BD 17 BF"},
         FaultCase{"zeros", "00 00 00 00 00 00", "00 00 00 00", "C0 01 02 BD 17 BF"},
         FaultCase{"ignore-write", "C0 00 00 1A 3C 40", "C3 32 27 30", "C0 00 00 1A 3C 40"},
-        FaultCase{"trickle:20", "C0 00 00 1A 3C 40", "C3 32 27 30", "C0 01 02 BD 17 BF"}));
+        FaultCase{"trickle:20", "C0 00 00 1A 3C 40", "C3 32 27 30", "C0 01 02 BD 17 BF"},
+        FaultCase{"late-echo:150", "C0 00 00 1A 3C 40", "C3 32 27 30", "C0 00 00 1A 3C 40"}));
 
 TEST(Faults, TrickleSetsTheTimeBetweenBytesAndNeverGoesBelowTheWire) {
   const auto trickle = std::get<Fault>(parse_fault("trickle:20"));
@@ -81,15 +82,24 @@ TEST(Faults, TrickleSetsTheTimeBetweenBytesAndNeverGoesBelowTheWire) {
   EXPECT_EQ(Module::factory(BAND_TABLE[0], trickle).byte_interval(30ms), 30ms);
 }
 
+TEST(Faults, ALateEchoAnswersAWriteWithItselfAfterItsTime) {
+  Module m = Module::factory(BAND_TABLE[0], std::get<Fault>(parse_fault("late-echo:150")));
+  EXPECT_EQ(m.answer_delay(kWrite), 150ms);
+  EXPECT_EQ(hex_text(*m.answer(kWriteNoSave)), "C2 00 05 1A 0A 44");
+  EXPECT_EQ(m.answer_delay(CMD_READ_PARAMS), 0ms) << "only a write comes back late";
+  EXPECT_EQ(Module::factory(BAND_TABLE[0]).answer_delay(kWrite), 0ms);
+}
+
 TEST(Faults, MalformedTextsAreRefusedWithTheList) {
-  for (const char* text : {"", "Silent", "partial", "partial:", "partial:6", "partial:-1",
-                           "partial: 2", "trickle:0", "trickle:x", "trickle:10001", "zero"}) {
+  for (const char* text :
+       {"", "Silent", "partial", "partial:", "partial:6", "partial:-1", "partial: 2", "trickle:0",
+        "trickle:x", "trickle:10001", "zero", "late-echo", "late-echo:0", "late-echo:10001"}) {
     const auto parsed = parse_fault(text);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << '"' << text << '"';
   }
   EXPECT_EQ(std::get<std::string>(parse_fault("loud")),
             "unknown fault 'loud'; the faults are silent, partial:N, trickle:MS, zeros, "
-            "ignore-write");
+            "ignore-write, late-echo:MS");
 }
 
 TEST(Frames, CommandsAreCutWhenWhole) {
