@@ -151,6 +151,15 @@ Job port_job(const Request& r, const WritePlan* plan, link::SerialSystem& serial
   return Job{&r, plan, &serial, port, trace, warn, nullptr};
 }
 
+namespace {
+
+// A port's thread goes no deeper than the serial library and a transaction. The system's
+// default of megabytes is mapped, and at the end unmapped, for each port; stacks this small
+// are kept for reuse instead, and starting and ending many ports costs less.
+constexpr uint kPortThreadStack = 512 * 1024;
+
+}  // namespace
+
 std::vector<Outcome> run_ports(link::SerialSystem& serial, const Request& r,
                                const std::vector<WritePlan>& plans) {
   const bool many = r.ports.size() > 1;
@@ -163,6 +172,7 @@ std::vector<Outcome> run_ports(link::SerialSystem& serial, const Request& r,
     if (many && (r.command == Command::write || r.command == Command::provision)) job.gate = &gate;
     workers.emplace_back(QThread::create([&outcomes, i, job] { outcomes[i] = run_job(job); }));
     QThread& worker = *workers.back();
+    worker.setStackSize(kPortThreadStack);
     worker.start();
     // start() says nothing of a failure (a limit on processes or tasks) but in a warning.
     if (!worker.isRunning() && !worker.isFinished()) {

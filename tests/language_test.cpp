@@ -231,6 +231,34 @@ class MarkingTranslator final : public QTranslator {
   QSet<QString> known_;
 };
 
+// A shared text is matched against its pattern whole: each value as short as lets the rest of
+// the text match, a value that is a message looked up in turn, and nothing of the text lost.
+TEST(SharedTexts, EachValueIsTakenAsTheWholeTextNeedsIt) {
+  const struct {
+    const char* english;
+    const char* marked;
+  } cases[] = {
+      {"ERROR during RESET: Write error", "⟦ERROR during RESET: Write error⟧"},
+      {"ERROR during RESET: The adapter did not send the data within 50 ms",
+       "⟦ERROR during RESET: ⟦The adapter did not send the data within 50 ms⟧⟧"},
+      // The first value holds a part of the literal that follows it.
+      {"/tmp/a: b.json: \"band\" is wrong: must be one of 400, 900",
+       "⟦/tmp/a: b.json: \"band\" is wrong: ⟦must be one of 400, 900⟧⟧"},
+      // Not even a line's end is left out.
+      {"ERROR during RESET: Write error\n", "⟦ERROR during RESET: Write error\n⟧"},
+      {"ERROR during RESET", "ERROR during RESET"},
+      {"RX [READ PARAMS]: (no response / timeout)", "⟦RX [READ PARAMS]: (no response / timeout)⟧"},
+  };
+  MarkingTranslator marking;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    EXPECT_EQ(shared_message(c.english), QString::fromUtf8(c.english)) << "English as it is";
+    QCoreApplication::installTranslator(&marking);
+    EXPECT_EQ(shared_message(c.english), QString::fromUtf8(c.marked));
+    QCoreApplication::removeTranslator(&marking);
+  }
+}
+
 class WindowRetranslated : public WindowTest {
  protected:
   void SetUp() override {

@@ -16,7 +16,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-#include <iostream>
+#include <cstdio>
 #include <variant>
 
 #include "link/log_line.hpp"
@@ -159,7 +159,10 @@ std::string startup_notice(bool serial_available) {
 
 int run_configurator(int argc, char* argv[], Services services) {
   // Before the toolkit starts, which ends the program when it finds no display.
-  std::cout << startup_notice(services.serial->available()) << std::flush;
+  // Through stdio: the C++ streams would set up their locales in every start for this one line.
+  const std::string notice = startup_notice(services.serial->available());
+  std::fwrite(notice.data(), 1, notice.size(), stdout);
+  std::fflush(stdout);
   // The program takes no command line: only the program name reaches Qt.
   int qt_argc = argc > 0 ? 1 : 0;
   QApplication app(qt_argc, argv);

@@ -1,9 +1,9 @@
 #include "window/shared_texts.hpp"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace e32 {
@@ -198,39 +198,61 @@ const Pattern kMessageTexts[] = {
                       "the next command."),
 };
 
-// A pattern made ready to match: its literal start, to pass over most texts at once, and a
-// regular expression that takes its values.
+// A pattern made ready to match: the literal texts around its placeholders. Matched by hand
+// rather than by a regular expression, whose compiler the window would otherwise load and run
+// at start for the form's first texts.
 struct Matcher {
   const Pattern* pattern;
-  QString start;
-  QRegularExpression expression;
-  std::vector<int> numbers;  // the placeholder's number of each captured group
+  QStringList literals;      // before the first placeholder, between each two, after the last
+  std::vector<int> numbers;  // the placeholder's number of each value, in the text's order
 };
 
 template <std::size_t N>
 std::vector<Matcher> matchers_of(const Pattern (&table)[N]) {
-  static const QRegularExpression placeholder(QStringLiteral("%([1-9])"));
   std::vector<Matcher> out;
   for (const Pattern& pattern : table) {
     const QString source = QString::fromUtf8(pattern.source);
-    Matcher m{&pattern, {}, {}, {}};
-    QString expression = QStringLiteral("^");
+    Matcher m{&pattern, {}, {}};
     qsizetype at = 0;
-    for (auto it = placeholder.globalMatch(source); it.hasNext();) {
-      const auto found = it.next();
-      const QString literal = source.mid(at, found.capturedStart() - at);
-      if (m.numbers.empty()) m.start = literal;
-      expression += QRegularExpression::escape(literal) + QStringLiteral("(.*?)");
-      m.numbers.push_back(found.captured(1).toInt());
-      at = found.capturedEnd();
+    for (qsizetype i = 0; i + 1 < source.size(); ++i) {
+      const int n = source[i + 1].digitValue();
+      if (source[i] != QLatin1Char('%') || n < 1 || n > 9) continue;
+      m.literals << source.mid(at, i - at);
+      m.numbers.push_back(n);
+      at = i + 2;
+      ++i;
     }
     if (m.numbers.empty()) continue;  // a fixed text: looked up as it is
-    expression += QRegularExpression::escape(source.mid(at)) + QLatin1Char('$');
-    m.expression.setPattern(expression);
-    m.expression.setPatternOptions(QRegularExpression::DotMatchesEverythingOption);
+    m.literals << source.mid(at);
     out.push_back(std::move(m));
   }
   return out;
+}
+
+// The values from `g` on, where `text` from `at` is the rest of a match: each value as short as
+// lets the rest match, and the last literal at the very end.
+bool take_values(const Matcher& m, const QString& text, std::size_t g, qsizetype at,
+                 QStringList& values) {
+  const QString& next = m.literals[static_cast<qsizetype>(g) + 1];
+  if (g + 1 == m.numbers.size()) {
+    if (text.size() - at < next.size() || !text.endsWith(next)) return false;
+    values << text.mid(at, text.size() - next.size() - at);
+    return true;
+  }
+  for (qsizetype end = text.indexOf(next, at); end >= 0; end = text.indexOf(next, end + 1)) {
+    values << text.mid(at, end - at);
+    if (take_values(m, text, g + 1, end + next.size(), values)) return true;
+    values.removeLast();
+  }
+  return false;
+}
+
+// The values of `text` in the text's order, when it is the pattern with values in place.
+std::optional<QStringList> match(const Matcher& m, const QString& text) {
+  if (!text.startsWith(m.literals.front())) return std::nullopt;
+  QStringList values;
+  if (!take_values(m, text, 0, m.literals.front().size(), values)) return std::nullopt;
+  return values;
 }
 
 // The format's %1, %2, ... replaced by the values in one pass, so that a value's own % stays.
@@ -266,12 +288,11 @@ QString look_up(const char* context, const std::vector<Matcher>& matchers, const
   QString fixed = QCoreApplication::translate(context, utf8.constData());
   if (fixed != english) return fixed;
   for (const Matcher& m : matchers) {
-    if (!english.startsWith(m.start)) continue;
-    const auto found = m.expression.match(english);
-    if (!found.hasMatch()) continue;
+    const auto found = match(m, english);
+    if (!found) continue;
     QStringList values(*std::max_element(m.numbers.begin(), m.numbers.end()));
     for (std::size_t g = 0; g < m.numbers.size(); ++g) {
-      QString value = found.captured(static_cast<int>(g) + 1);
+      QString value = (*found)[static_cast<qsizetype>(g)];
       // A message inside a message inside a message is as deep as the shared code goes.
       if (m.pattern->values[g] == 'm' && depth < 3)
         value = look_up(kMessages, message_matchers(), value, depth + 1);

@@ -1,6 +1,6 @@
 // Whole-process time of `e32ctl read` against the virtual module, beside a pyserial script doing
-// the same read and the wire time; ten modules at once against one; a batch provisioned; and
-// the link test's latency over the simulated air beside the air model.
+// the same read and the wire time; ten and thirty-two modules at once against one; a batch
+// provisioned; and the link test's latency over the simulated air beside the air model.
 // bench_e32ctl E32CTL PYTHON_SCRIPT
 #include <signal.h>
 #include <spawn.h>
@@ -177,25 +177,43 @@ int main(int argc, char** argv) {
   e32::bench::report("  python3 + pyserial, the same read", python, "ms");
   std::printf("  wire time of 3 + 6 bytes at 9600 baud: %.1f ms\n\n", wire);
 
+  // Ten and thirty-two modules at once against one, each module on a virtual adapter of its
+  // own, in turn so that a busy moment of the machine falls on each alike.
+  constexpr std::array<std::size_t, 2> kAtOnce{10, 32};
   std::vector<std::unique_ptr<e32::testing::PtyModule>> modules;
-  for (int i = 0; i < 10; ++i) {
+  for (std::size_t i = 0; i < kAtOnce.back(); ++i) {
     modules.push_back(std::make_unique<e32::testing::PtyModule>(fresh()));
     modules.back()->set_byte_gap(e32::emulator::BYTE_TIME);
   }
-  std::vector<std::string> ten{e32ctl, "read", "--band", "400"};
-  for (const auto& m : modules) {
-    ten.emplace_back("--port");
-    ten.push_back(m->port_name());
+  const auto read_of = [&](std::size_t count) {
+    std::vector<std::string> args{e32ctl, "read", "--json"};
+    for (std::size_t i = 0; i < count; ++i) {
+      args.emplace_back("--port");
+      args.push_back(modules[i]->port_name());
+    }
+    return args;
+  };
+  constexpr int kAtOnceRuns = 20;
+  std::vector<double> one_times;
+  std::array<std::vector<double>, kAtOnce.size()> many_times;
+  for (int run = 0; run < kAtOnceRuns; ++run) {
+    const auto one = runs(read_of(1), 1);
+    one_times.insert(one_times.end(), one.begin(), one.end());
+    for (std::size_t k = 0; k < kAtOnce.size(); ++k) {
+      const auto many = runs(read_of(kAtOnce[k]), 1);
+      many_times[k].insert(many_times[k].end(), many.begin(), many.end());
+    }
   }
-  const auto one_times =
-      runs({e32ctl, "read", "--band", "400", "--port", modules[0]->port_name()}, 20);
-  const auto ten_times = runs(ten, 20);
   const double one = e32::bench::percentile(one_times, 0.5);
-  const double all = e32::bench::percentile(ten_times, 0.5);
-  std::printf("Ten modules at once against one (e32ctl read, whole process, 20 runs each):\n");
+  std::printf("Modules at once against one (e32ctl read --json, whole process, %d runs each):\n",
+              kAtOnceRuns);
   e32::bench::report("  one module", one_times, "ms");
-  e32::bench::report("  ten modules, one thread each", ten_times, "ms");
-  std::printf("  ratio of the medians, ten / one: %.2f\n", one > 0 ? all / one : 0.0);
+  for (std::size_t k = 0; k < kAtOnce.size(); ++k) {
+    const std::string what = "  " + std::to_string(kAtOnce[k]) + " modules, one thread each";
+    e32::bench::report(what.c_str(), many_times[k], "ms");
+    const double all = e32::bench::percentile(many_times[k], 0.5);
+    std::printf("  ratio of the medians, %zu / one: %.2f\n", kAtOnce[k], one > 0 ? all / one : 0.0);
+  }
 
   // The floor: read, write and read-back on the wire at 9600 baud, and the settle before the
   // read-back.
