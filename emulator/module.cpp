@@ -53,6 +53,11 @@ std::variant<Fault, std::string> parse_fault(std::string_view text) {
     if (!ms || *ms < 1 || *ms > 10000) return "trickle:MS takes MS from 1 to 10000 milliseconds";
     fault.kind = Fault::Kind::trickle;
     fault.trickle = std::chrono::milliseconds(*ms);
+  } else if (text.starts_with("late:")) {
+    const auto ms = count_after(text, "late:");
+    if (!ms || *ms < 1 || *ms > 10000) return "late:MS takes MS from 1 to 10000 milliseconds";
+    fault.kind = Fault::Kind::late;
+    fault.late = std::chrono::milliseconds(*ms);
   } else {
     return "unknown fault '" + std::string(text) + "'; the faults are " + std::string(FAULT_NAMES);
   }
@@ -110,6 +115,10 @@ std::chrono::microseconds Module::byte_interval(std::chrono::microseconds paced)
   if (fault_.kind == Fault::Kind::trickle)
     return std::max<std::chrono::microseconds>(paced, fault_.trickle);
   return paced;
+}
+
+std::chrono::milliseconds Module::answer_delay() const {
+  return fault_.kind == Fault::Kind::late ? fault_.late : std::chrono::milliseconds{0};
 }
 
 Bytes Module::shaped(Bytes reply) const {

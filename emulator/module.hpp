@@ -18,17 +18,18 @@
 namespace e32::emulator {
 
 struct Fault {
-  enum class Kind { none, silent, partial, trickle, zeros, ignore_write };
+  enum class Kind { none, silent, partial, trickle, zeros, ignore_write, late };
   Kind kind = Kind::none;
   std::size_t partial_bytes = 0;         // partial: answers are cut to this many bytes
   std::chrono::milliseconds trickle{0};  // trickle: the time between two bytes of an answer
+  std::chrono::milliseconds late{0};     // late: the time before the first byte of an answer
 };
 
-// "silent", "partial:N", "trickle:MS", "zeros", "ignore-write"; otherwise why not.
+// "silent", "partial:N", "trickle:MS", "zeros", "ignore-write", "late:MS"; otherwise why not.
 std::variant<Fault, std::string> parse_fault(std::string_view text);
 
 inline constexpr std::string_view FAULT_NAMES =
-    "silent, partial:N, trickle:MS, zeros, ignore-write";
+    "silent, partial:N, trickle:MS, zeros, ignore-write, late:MS";
 
 // Ten bits a byte at 9600 baud.
 inline constexpr std::chrono::microseconds BYTE_TIME{1042};
@@ -64,6 +65,9 @@ class Module {
   [[nodiscard]] const BandEntry& band() const;
   // The time from one byte of an answer to the next.
   [[nodiscard]] std::chrono::microseconds byte_interval(std::chrono::microseconds paced) const;
+  // How long it waits, once a command has come, before the first byte of its answer; the module
+  // takes no other command meanwhile.
+  [[nodiscard]] std::chrono::milliseconds answer_delay() const;
 
  private:
   Bytes shaped(Bytes reply) const;

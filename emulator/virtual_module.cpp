@@ -384,7 +384,8 @@ void VirtualModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
       if (!answer || answer->empty()) continue;
       log("TX " + hex_text(*answer));
       // The command itself took its time on the wire before the module could answer.
-      if (send(*answer, static_cast<long>(frame->size()) * BYTE_TIME, stop))
+      if (send(*answer, static_cast<long>(frame->size()) * BYTE_TIME + module_.answer_delay(),
+               stop))
         drop("a new client opened the port");
       if (stop) return;
     }

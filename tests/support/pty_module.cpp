@@ -115,7 +115,7 @@ std::optional<PtyModule::Answer> PtyModule::answer_for(const Bytes& frame) {
   }
   auto bytes = module_.answer(frame);
   if (!bytes) return std::nullopt;  // writes and resets are not answered
-  return Answer{std::move(*bytes), module_.byte_interval(byte_gap_)};
+  return Answer{std::move(*bytes), module_.byte_interval(byte_gap_), module_.answer_delay()};
 }
 
 void PtyModule::send(const Answer& answer) {
