@@ -26,6 +26,7 @@ struct Failure {
   int status;
   std::string text;
   bool device_gone = false;
+  bool answered = false;  // a reply came, but none that can be used
 };
 
 class Session {
@@ -67,16 +68,18 @@ class Session {
     if (reply.empty())
       return Failure{MODULE_FAILED, "no answer to " + name + ". " + NO_ANSWER_CAUSES};
     if (reply.size() < len)
-      return Failure{MODULE_FAILED, "short reply to " + name + ": " + std::to_string(reply.size()) +
-                                        " of " + std::to_string(len) + " bytes (" +
-                                        hex_text(reply) + "). " + SHORT_CAUSES};
+      return Failure{MODULE_FAILED,
+                     "short reply to " + name + ": " + std::to_string(reply.size()) + " of " +
+                         std::to_string(len) + " bytes (" + hex_text(reply) + "). " + SHORT_CAUSES,
+                     false, true};
     const auto doubt =
         len == PARAM_REPLY_LEN ? param_reply_doubt(reply) : version_reply_doubt(reply);
     if (doubt)
-      return Failure{MODULE_FAILED, "implausible reply to " + name + ": " + hex_text(reply) + " (" +
-                                        *doubt +
-                                        "). Likely causes: " + std::string(DOUBTFUL_REPLY_CAUSES) +
-                                        ". Nothing was loaded."};
+      return Failure{MODULE_FAILED,
+                     "implausible reply to " + name + ": " + hex_text(reply) + " (" + *doubt +
+                         "). Likely causes: " + std::string(DOUBTFUL_REPLY_CAUSES) +
+                         ". Nothing was loaded.",
+                     false, true};
     return reply;
   }
 
@@ -422,8 +425,9 @@ Outcome run_on_port(SerialPort& port, const Job& job) {
 Probe probe_record(SerialPort& port, const Job& job) {
   Session session(port, job);
   auto record = session.read_record();
-  if (const auto* frame = std::get_if<ParamFrame>(&record)) return {*frame};
-  return {std::nullopt, std::get<Failure>(record).device_gone};
+  if (const auto* frame = std::get_if<ParamFrame>(&record)) return {*frame, false, {}};
+  const Failure& f = std::get<Failure>(record);
+  return {std::nullopt, f.device_gone, f.answered ? f.text : std::string()};
 }
 
 namespace {

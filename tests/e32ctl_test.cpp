@@ -918,6 +918,60 @@ TEST_F(Provision, AnAdapterPulledOutWithinAUnitFailsItAndIsWaitedFor) {
   EXPECT_EQ(p.exitCode(), 130);
 }
 
+// A module that answers each read late is given a write's time for every read: for the probe
+// too, or the unit just done, still on the adapter, would be taken for gone and then for the
+// next unit, and the late answers for those of the reads after them.
+TEST_F(Provision, ModulesThatAnswerLateAreWaitedForAsWriteWaits) {
+  const auto late = std::get<emulator::Fault>(emulator::parse_fault("late:300"));
+  const auto late_unit = [late](int) { return emulator::Module::factory(BAND_TABLE[0], late); };
+  module.swap(late_unit(0), 0ms);
+  const Outcome r =
+      provision(on_module({"--address-from", "100", "--count", "3"}), swapping(late_unit));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 3U) << r.out;
+  for (std::size_t i = 0; i < out.size(); ++i)
+    EXPECT_TRUE(out[i].starts_with("unit " + std::to_string(i + 1) + ": address " +
+                                   std::to_string(100 + i) + " written and verified, "))
+        << out[i];
+  EXPECT_EQ(swaps, 2) << "one unit for each module put on";
+  EXPECT_EQ(hex_text(module.params()), "C0 00 66 1A 3C 40");
+}
+
+// A module whose answers cannot be used is no unit: said once for each unit awaited, in the
+// words read has for it, and the batch goes on waiting for a good one.
+TEST_F(Provision, AModuleThatAnswersImplausiblyIsSaidOnceForEachUnitAwaited) {
+  const auto zeros = emulator::Module::factory(
+      BAND_TABLE[0], std::get<emulator::Fault>(emulator::parse_fault("zeros")));
+  module.swap(zeros, 0ms);
+  const QString port = QString::fromStdString(module.port_name());
+  const std::string said = e32ctl({"read", "--port", port}).err;
+  ASSERT_TRUE(said.starts_with("e32ctl: " + module.port_name() +
+                               ": implausible reply to READ PARAMS: 00 00 00 00 00 00 ("))
+      << said;
+  QProcess p;
+  p.start(QStringLiteral(E32CTL), on_module({"--address-from", "100", "--count", "2"}));
+  std::string err = wait_for_text(p, QProcess::StandardError, said, 10000);
+  EXPECT_EQ(err, said);
+  std::this_thread::sleep_for(1s);  // more reads of it, answered alike
+  module.swap(emulator::Module::factory(BAND_TABLE[0]), 0ms);
+  std::string out = wait_for_text(p, QProcess::StandardOutput, "; swap the module\n", 10000);
+  EXPECT_TRUE(out.starts_with("unit 1: address 100 written and verified, ")) << out;
+  module.swap(zeros, 400ms);
+  err += wait_for_text(p, QProcess::StandardError, said, 10000);
+  std::this_thread::sleep_for(1s);
+  module.swap(emulator::Module::factory(BAND_TABLE[0]), 0ms);
+  ASSERT_TRUE(p.waitForFinished(10000)) << "no unit 2 once a good module is on";
+  EXPECT_EQ(p.exitCode(), 0);
+  out += p.readAllStandardOutput().toStdString();
+  err += p.readAllStandardError().toStdString();
+  EXPECT_EQ(err, said + said);
+  const auto lines = lines_of(out);
+  ASSERT_EQ(lines.size(), 2U) << out;
+  EXPECT_TRUE(lines[1].starts_with("unit 2: address 101 written and verified, ")) << lines[1];
+}
+
 // The README's flow: units swapped by the virtual module itself.
 TEST(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
   QTemporaryDir dir;
@@ -936,6 +990,44 @@ TEST(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
   EXPECT_EQ(json(rows[1]).toObject()["frame"].toString(), "C0 00 0A 1A 3C 40");
   emu.terminate();
   EXPECT_TRUE(emu.waitForFinished(5000));
+}
+
+// Units off the shelf may all hold the profile already: each unit seen gone and then answering
+// is the next, whatever it holds.
+TEST(ProvisionVirtual, UnitsThatHoldTheProfileAlreadyAreEachTheNextUnit) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("sw");
+  const QString profile = dir.filePath("defaults.json");
+  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link, {"--swap-every", "1000"}));
+  const Outcome r = e32ctl({"--port", link, "provision", profile, "--count", "3"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 3U) << r.out;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_TRUE(std::regex_match(lines[i], std::regex("unit " + std::to_string(i + 1) +
+                                                      ": address 0 written and verified, "
+                                                      "[0-9.]+ s(; swap the module)?")))
+        << lines[i];
+}
+
+// The emulator's late answers, as write and provision both take them.
+TEST(ProvisionVirtual, AModuleThatAnswersLateIsProvisionedAsItIsWritten) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("late");
+  const QString profile = dir.filePath("unit.json");
+  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link, {"--fault", "late:300"}));
+  const Outcome write = e32ctl({"--port", link, "write", "--band", "400", "--channel", "61"});
+  EXPECT_EQ(write.status, 0) << write.err;
+  const Outcome r =
+      e32ctl({"--port", link, "provision", profile, "--address-from", "5", "--count", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("unit 1: address 5 written and verified, ")) << r.out;
+  EXPECT_EQ(json(e32ctl({"--port", link, "read", "--json"}).out).toObject()["frame"].toString(),
+            "C0 00 05 1A 3C 40");
 }
 
 // The adapter itself pulled out, and plugged back in: the emulator ended, and a new one started
