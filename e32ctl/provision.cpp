@@ -71,14 +71,27 @@ QJsonObject unit_json(const UnitLine& u, const QString& time) {
 // a power cut loses no finished unit. Opened by the bytes of its name, as it was given.
 class Report {
  public:
-  // Opens FILE for appending; the error, or none.
+  // Opens FILE for appending, a regular file only: a FIFO or a device would hold the batch
+  // before anything is sent, or take no line to the disk. The error, or none.
   std::optional<std::string> open(const std::string& path) {
     jsonl_ = path.ends_with(".jsonl");
-    file_ = open_file(path, "ab");
+    file_ = open_file_to_append(path);
     if (!file_) return "cannot open the report " + path + ": " + std::strerror(errno);
-    if (!jsonl_ && std::fseek(file_.get(), 0, SEEK_END) == 0 && std::ftell(file_.get()) == 0)
+    if (!is_regular_file(file_.get())) {
+      file_.reset();
+      return "the report " + path + " is not a regular file";
+    }
+    if (std::fseek(file_.get(), 0, SEEK_END) != 0)
+      return "cannot read the report " + path + ": " + std::strerror(errno);
+    if (std::ftell(file_.get()) == 0) {
+      if (jsonl_) return std::nullopt;
       return append("time,port,adapter_serial,usb_vid_pid,address,channel,frame,verified\n");
-    return std::nullopt;
+    }
+    // A line cut short by a failed append is ended, so that every record starts a line.
+    const int last = std::fseek(file_.get(), -1, SEEK_END) == 0 ? std::fgetc(file_.get()) : EOF;
+    if (last == EOF) return "cannot read the report " + path + ": " + std::strerror(errno);
+    (void)std::fseek(file_.get(), 0, SEEK_END);  // due between a read and a write
+    return last == '\n' ? std::nullopt : append("\n");
   }
   [[nodiscard]] bool is_open() const { return file_ != nullptr; }
 
@@ -345,22 +358,29 @@ class Provisioning {
   UnitLine adapter_;
 };
 
+// Input refused after a stop was asked for, a profile on standard input cut short by Ctrl+C for
+// one, ends as the stop.
+int refused(const std::vector<std::string>& errors) {
+  if (auto stopped = stopped_status()) return *stopped;
+  return refuse(errors);
+}
+
 }  // namespace
 
 int provision_command(link::SerialSystem& serial, Request r) {
   install_stop_handlers();
   auto planned = plan_write(r);
-  if (auto* errors = std::get_if<std::vector<std::string>>(&planned)) return refuse(*errors);
+  if (auto* errors = std::get_if<std::vector<std::string>>(&planned)) return refused(*errors);
   const WritePlan plan = std::move(std::get<WritePlan>(planned));
-  if (auto error = settle_ports(serial, r.ports)) return refuse({*error});
+  if (auto error = settle_ports(serial, r.ports)) return refused({*error});
   Provisioning batch(serial, r, plan);
   const long long units =
       r.ports.size() > 1 ? static_cast<long long>(r.ports.size()) : r.count.value_or(1);
-  if (auto error = batch.addresses_beyond(units)) return refuse({*error});
+  if (auto error = batch.addresses_beyond(units)) return refused({*error});
   if (r.ports.size() > 1 && r.count && *r.count != static_cast<long long>(r.ports.size()))
-    return refuse({"--count " + std::to_string(*r.count) + " with " +
-                   std::to_string(r.ports.size()) + " ports: several ports take one unit each"});
-  if (auto error = batch.open_report()) return refuse({*error});
+    return refused({"--count " + std::to_string(*r.count) + " with " +
+                    std::to_string(r.ports.size()) + " ports: several ports take one unit each"});
+  if (auto error = batch.open_report()) return refused({*error});
   return r.ports.size() > 1 ? batch.on_many_ports() : batch.on_one_port();
 }
 
