@@ -95,14 +95,15 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "a virtual module's link left over: a file, another link, or the link of a virtual module "
      "that still runs is refused with status 2. --fault shapes its answers: silent, partial:N, "
      "trickle:MS, zeros, ignore-write, late-echo:MS (a write is not applied and comes back MS "
-     "milliseconds later). --swap-every MS puts a new module of the band's factory defaults on "
-     "the line every MS milliseconds, after half a second in which nothing answers, as a "
-     "technician swaps units on an adapter. --count N runs N modules on one simulated air, "
-     "linked at PATH0 to PATH{N-1}, module K from the K-th --profile (the last for the rest). In "
-     "Mode 0 (--mode normal) what a host writes goes over the air, in packets of up to 58 bytes, "
-     "to every other module in Mode 0 that hears it. --loss and --corrupt lose packets or flip a "
-     "bit, repeatably from --seed. Standard input moves the pins: 'normal [K]', 'config [K]' "
-     "(all without K); 'counts', and the stop, print the air's counts."},
+     "milliseconds later), late:MS (each answer starts MS milliseconds late). --swap-every MS puts "
+     "a new module of the band's factory defaults on the line every MS milliseconds, after half a "
+     "second in which nothing answers, as a technician swaps units on an adapter. --count N runs "
+     "N modules on one simulated air, linked at PATH0 to PATH{N-1}, module K from the K-th "
+     "--profile (the last for the rest). In Mode 0 (--mode normal) what a host writes goes over "
+     "the air, in packets of up to 58 bytes, to every other module in Mode 0 that hears it. --loss "
+     "and --corrupt lose packets or flip a bit, repeatably from --seed. Standard input moves the "
+     "pins: 'normal [K]', 'config [K]' (all without K); 'counts', and the stop, print the air's "
+     "counts."},
 }};
 
 const char* const EXIT_TEXT =
@@ -277,7 +278,8 @@ void add_command_options(QCommandLineParser& parser, Command command) {
                         QStringLiteral("PATH")});
       parser.addOption(
           {QStringLiteral("fault"),
-           QStringLiteral("silent, partial:N, trickle:MS, zeros, ignore-write or late-echo:MS."),
+           QStringLiteral(
+               "silent, partial:N, trickle:MS, zeros, ignore-write, late-echo:MS or late:MS."),
            QStringLiteral("MODE")});
       add_swap_every(parser);
       parser.addOption({QStringLiteral("count"),

@@ -27,6 +27,7 @@ struct Failure {
   std::string text;
   bool device_gone = false;
   bool other_band = false;
+  bool answered = false;  // a reply came, but none that can be used
 };
 
 class Session {
@@ -68,16 +69,19 @@ class Session {
     if (reply.empty())
       return Failure{MODULE_FAILED, "no answer to " + name + ". " + NO_ANSWER_CAUSES};
     if (reply.size() < len)
-      return Failure{MODULE_FAILED, "short reply to " + name + ": " + std::to_string(reply.size()) +
-                                        " of " + std::to_string(len) + " bytes (" +
-                                        hex_text(reply) + "). " + SHORT_CAUSES};
+      return Failure{.status = MODULE_FAILED,
+                     .text = "short reply to " + name + ": " + std::to_string(reply.size()) +
+                             " of " + std::to_string(len) + " bytes (" + hex_text(reply) + "). " +
+                             SHORT_CAUSES,
+                     .answered = true};
     const auto doubt =
         len == PARAM_REPLY_LEN ? param_reply_doubt(reply) : version_reply_doubt(reply);
     if (doubt)
-      return Failure{MODULE_FAILED, "implausible reply to " + name + ": " + hex_text(reply) + " (" +
-                                        *doubt +
-                                        "). Likely causes: " + std::string(DOUBTFUL_REPLY_CAUSES) +
-                                        ". Nothing was loaded."};
+      return Failure{.status = MODULE_FAILED,
+                     .text = "implausible reply to " + name + ": " + hex_text(reply) + " (" +
+                             *doubt + "). Likely causes: " + std::string(DOUBTFUL_REPLY_CAUSES) +
+                             ". Nothing was loaded.",
+                     .answered = true};
     return reply;
   }
 
@@ -131,11 +135,11 @@ class Session {
     }
     const BandFit fit = band_fit(asked, code);
     if (fit.kind == BandFit::Kind::other)
-      return Failure{BAD_INPUT,
-                     "the module's band is " + band_key(*fit.module) + " (frequency band " +
-                         band_text(*code) + "), not " + band_key(asked) +
-                         " as the profile or --band gives. Nothing was written.",
-                     false, true};
+      return Failure{.status = BAD_INPUT,
+                     .text = "the module's band is " + band_key(*fit.module) + " (frequency band " +
+                             band_text(*code) + "), not " + band_key(asked) +
+                             " as the profile or --band gives. Nothing was written.",
+                     .other_band = true};
     if (fit.kind == BandFit::Kind::unknown && job_.warn &&
         !job_.band_unchecked_said->exchange(true))
       job_.warn("the module's band " + why + ": the " + band_key(asked) +
@@ -468,8 +472,9 @@ Outcome run_on_port(SerialPort& port, const Job& job) {
 Probe probe_record(SerialPort& port, const Job& job) {
   Session session(port, job);
   auto record = session.read_record();
-  if (const auto* frame = std::get_if<ParamFrame>(&record)) return {*frame};
-  return {std::nullopt, std::get<Failure>(record).device_gone};
+  if (const auto* frame = std::get_if<ParamFrame>(&record)) return {*frame, false, {}};
+  const Failure& f = std::get<Failure>(record);
+  return {std::nullopt, f.device_gone, f.answered ? f.text : std::string()};
 }
 
 namespace {

@@ -83,6 +83,7 @@ Outcome run_on_port(link::SerialPort& port, const Job& job);
 struct Probe {
   std::optional<ParamFrame> record;  // when one answered with a plausible one
   bool device_gone = false;          // else, whether the adapter itself is gone
+  std::string fault;                 // or what a reply that cannot be used was, as read says it
 };
 Probe probe_record(link::SerialPort& port, const Job& job);
 // The outcome of a port whose thread could not be started, `why` being the system's words.

@@ -17,7 +17,6 @@
 #include "e32ctl/output.hpp"
 #include "e32ctl/stop.hpp"
 #include "profiles/file_names.hpp"
-#include "protocol/replies.hpp"
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -28,8 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a module is asked for its record while the loop waits for one to come or to go,
-// and how long each such read waits: a module answers a read within some tens of milliseconds.
+// How often a module is asked for its record while the loop waits for one to come or to go.
+// Each read waits as long as a write's reads do: a module that answers late must be neither
+// taken for one gone, nor its late answer for the answer to the next read.
 constexpr std::chrono::milliseconds POLL_PERIOD{250};
 
 // One finished unit, as the report keeps it.
@@ -71,14 +71,27 @@ QJsonObject unit_json(const UnitLine& u, const QString& time) {
 // a power cut loses no finished unit. Opened by the bytes of its name, as it was given.
 class Report {
  public:
-  // Opens FILE for appending; the error, or none.
+  // Opens FILE for appending, a regular file only: a FIFO or a device would hold the batch
+  // before anything is sent, or take no line to the disk. The error, or none.
   std::optional<std::string> open(const std::string& path) {
     jsonl_ = path.ends_with(".jsonl");
-    file_ = open_file(path, "ab");
+    file_ = open_file_to_append(path);
     if (!file_) return "cannot open the report " + path + ": " + std::strerror(errno);
-    if (!jsonl_ && std::fseek(file_.get(), 0, SEEK_END) == 0 && std::ftell(file_.get()) == 0)
+    if (!is_regular_file(file_.get())) {
+      file_.reset();
+      return "the report " + path + " is not a regular file";
+    }
+    if (std::fseek(file_.get(), 0, SEEK_END) != 0)
+      return "cannot read the report " + path + ": " + std::strerror(errno);
+    if (std::ftell(file_.get()) == 0) {
+      if (jsonl_) return std::nullopt;
       return append("time,port,adapter_serial,usb_vid_pid,address,channel,frame,verified\n");
-    return std::nullopt;
+    }
+    // A line cut short by a failed append is ended, so that every record starts a line.
+    const int last = std::fseek(file_.get(), -1, SEEK_END) == 0 ? std::fgetc(file_.get()) : EOF;
+    if (last == EOF) return "cannot read the report " + path + ": " + std::strerror(errno);
+    (void)std::fseek(file_.get(), 0, SEEK_END);  // due between a read and a write
+    return last == '\n' ? std::nullopt : append("\n");
   }
   [[nodiscard]] bool is_open() const { return file_ != nullptr; }
 
@@ -192,8 +205,8 @@ class Provisioning {
   // One adapter: module after module until --count units are done, the addresses run out, or
   // a stop.
   int on_one_port() {
+    // The read time-out is a write's own, for the probes too.
     settings_.name = r_.ports.front();
-    settings_.read_timeout = POLL_PERIOD;
     settings_.stop_requested = &stop_requested;
     try {
       port_ = serial_.open(settings_);
@@ -203,11 +216,11 @@ class Provisioning {
     }
     adapter_ = unit_on(serial_, settings_.name);
     const Job job = port_job(r_, nullptr, serial_, settings_.name, false);
-    std::optional<ParamFrame> last_held;  // what the unit just done held when last read
+    bool taken_off = false;  // whether the module on the adapter must go before the next unit
     int failures = 0;
     int done = 0;
     for (int unit = 1; !r_.count || done < *r_.count; ++unit) {
-      if (!await_new_unit(job, last_held)) break;
+      if (!await_new_unit(job, taken_off)) break;
       const WritePlan plan = with_address(plan_, next_address_);
       Job unit_job = job;
       unit_job.plan = &plan;
@@ -237,9 +250,8 @@ class Provisioning {
       // Settings of another band are no mistake of one unit: the batch ends, refused when no unit
       // came before.
       if (o.other_band) return done == 0 && failures == 1 ? BAD_INPUT : MODULE_FAILED;
-      // A unit that failed may come back as it is, to be tried again with the same address; a
-      // unit done must not take a second address when its contact is lost for a moment.
-      last_held = o.status == DONE ? o.held : std::nullopt;
+      // A unit that failed may be tried again as it is, with the same address.
+      taken_off = o.status == DONE;
       if (!r_.count && !address_left()) {
         print_human("the next address, " + std::to_string(*next_address_) +
                     ", is past 65535: the batch ends here");
@@ -254,29 +266,26 @@ class Provisioning {
   }
 
  private:
-  // Polls until a module answers that is not the unit just done: that one must first be taken
-  // off the adapter, seen as a read that nothing answers. False on a stop.
-  bool await_new_unit(const Job& job, const std::optional<ParamFrame>& last_held) {
-    bool gone = !last_held.has_value();
+  // Polls until a module answers with a record once the one on the adapter, when `taken_off`,
+  // has been seen gone: by a read that nothing answers, or with its adapter. Whatever answers
+  // then is the next unit, whatever it holds: the units of a batch may all hold one record.
+  // False on a stop.
+  bool await_new_unit(const Job& job, bool taken_off) {
+    bool gone = !taken_off;
     bool told = false;
     while (!stop_requested()) {
       const auto asked_at = Clock::now();
       const auto probe = probe_record(*port_, job);
       if (probe.device_gone) {
         if (!await_adapter()) return false;
-        // Whatever the adapter brings back is seen as after a gap: the unit just done, back on
-        // it, is still told apart from a new one.
         gone = true;
         continue;
       }
-      if (!probe.record) {
-        gone = true;
-      } else if (gone) {
-        // Back after a gap, and holding what the unit just done was left with: that unit again,
-        // whose contact was lost for a moment.
-        if (!last_held || !record_holds(*last_held, *probe.record)) return true;
-        gone = false;
-        if (!told) print_human("the module of the unit just done answers again; swap it");
+      if (probe.record && gone) return true;
+      if (!probe.record) gone = true;
+      // A module that answers with nothing to use is no unit; said once, as read says it.
+      if (!probe.fault.empty() && !told) {
+        print_err("e32ctl: " + settings_.name + ": " + probe.fault + "\n");
         told = true;
       }
       pause_until(asked_at + POLL_PERIOD);
@@ -353,22 +362,29 @@ class Provisioning {
   UnitLine adapter_;
 };
 
+// Input refused after a stop was asked for, a profile on standard input cut short by Ctrl+C for
+// one, ends as the stop.
+int refused(const std::vector<std::string>& errors) {
+  if (auto stopped = stopped_status()) return *stopped;
+  return refuse(errors);
+}
+
 }  // namespace
 
 int provision_command(link::SerialSystem& serial, Request r) {
   install_stop_handlers();
   auto planned = plan_write(r);
-  if (auto* errors = std::get_if<std::vector<std::string>>(&planned)) return refuse(*errors);
+  if (auto* errors = std::get_if<std::vector<std::string>>(&planned)) return refused(*errors);
   const WritePlan plan = std::move(std::get<WritePlan>(planned));
-  if (auto error = settle_ports(serial, r.ports)) return refuse({*error});
+  if (auto error = settle_ports(serial, r.ports)) return refused({*error});
   Provisioning batch(serial, r, plan);
   const long long units =
       r.ports.size() > 1 ? static_cast<long long>(r.ports.size()) : r.count.value_or(1);
-  if (auto error = batch.addresses_beyond(units)) return refuse({*error});
+  if (auto error = batch.addresses_beyond(units)) return refused({*error});
   if (r.ports.size() > 1 && r.count && *r.count != static_cast<long long>(r.ports.size()))
-    return refuse({"--count " + std::to_string(*r.count) + " with " +
-                   std::to_string(r.ports.size()) + " ports: several ports take one unit each"});
-  if (auto error = batch.open_report()) return refuse({*error});
+    return refused({"--count " + std::to_string(*r.count) + " with " +
+                    std::to_string(r.ports.size()) + " ports: several ports take one unit each"});
+  if (auto error = batch.open_report()) return refused({*error});
   return r.ports.size() > 1 ? batch.on_many_ports() : batch.on_one_port();
 }
 

@@ -62,6 +62,11 @@ std::variant<Fault, std::string> parse_fault(std::string_view text) {
     if (!ms || *ms < 1 || *ms > 10000) return "late-echo:MS takes MS from 1 to 10000 milliseconds";
     fault.kind = Fault::Kind::late_echo;
     fault.echo_after = std::chrono::milliseconds(*ms);
+  } else if (text.starts_with("late:")) {
+    const auto ms = count_after(text, "late:");
+    if (!ms || *ms < 1 || *ms > 10000) return "late:MS takes MS from 1 to 10000 milliseconds";
+    fault.kind = Fault::Kind::late;
+    fault.late = std::chrono::milliseconds(*ms);
   } else {
     return "unknown fault '" + std::string(text) + "'; the faults are " + std::string(FAULT_NAMES);
   }
@@ -123,6 +128,7 @@ std::chrono::microseconds Module::byte_interval(std::chrono::microseconds paced)
 
 std::chrono::microseconds Module::answer_delay(ByteView frame) const {
   if (fault_.kind == Fault::Kind::late_echo && is_write(frame)) return fault_.echo_after;
+  if (fault_.kind == Fault::Kind::late) return fault_.late;
   return std::chrono::microseconds{0};
 }
 

@@ -18,20 +18,21 @@
 namespace e32::emulator {
 
 struct Fault {
-  enum class Kind { none, silent, partial, trickle, zeros, ignore_write, late_echo };
+  enum class Kind { none, silent, partial, trickle, zeros, ignore_write, late_echo, late };
   Kind kind = Kind::none;
   std::size_t partial_bytes = 0;         // partial: answers are cut to this many bytes
   std::chrono::milliseconds trickle{0};  // trickle: the time between two bytes of an answer
   // late_echo: a write is not applied, and comes back as it was sent after this long.
   std::chrono::milliseconds echo_after{0};
+  std::chrono::milliseconds late{0};  // late: the time before the first byte of an answer
 };
 
-// "silent", "partial:N", "trickle:MS", "zeros", "ignore-write", "late-echo:MS"; otherwise why
-// not.
+// "silent", "partial:N", "trickle:MS", "zeros", "ignore-write", "late-echo:MS", "late:MS";
+// otherwise why not.
 std::variant<Fault, std::string> parse_fault(std::string_view text);
 
 inline constexpr std::string_view FAULT_NAMES =
-    "silent, partial:N, trickle:MS, zeros, ignore-write, late-echo:MS";
+    "silent, partial:N, trickle:MS, zeros, ignore-write, late-echo:MS, late:MS";
 
 // Ten bits a byte at 9600 baud.
 inline constexpr std::chrono::microseconds BYTE_TIME{1042};
@@ -67,7 +68,8 @@ class Module {
   [[nodiscard]] const BandEntry& band() const;
   // The time from one byte of an answer to the next.
   [[nodiscard]] std::chrono::microseconds byte_interval(std::chrono::microseconds paced) const;
-  // How long after `frame` has come in the module starts its answer, beyond its own pacing.
+  // How long after `frame` has come in the module starts its answer, beyond its own pacing; the
+  // module takes no other command meanwhile.
   [[nodiscard]] std::chrono::microseconds answer_delay(ByteView frame) const;
 
  private:

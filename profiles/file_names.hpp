@@ -15,6 +15,11 @@ using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 std::filesystem::path file_path(const std::string& name);
 // std::fopen's modes; a null handle and errno set when it cannot be opened.
 FileHandle open_file(const std::string& name, const char* mode);
+// As mode "a+b", made when it is not there, and never waiting to open: a FIFO opens at once
+// whether or not another end is open, and can be told apart then.
+FileHandle open_file_to_append(const std::string& name);
+// Whether the open file is a regular one: not a FIFO, a device or a socket.
+bool is_regular_file(std::FILE* file);
 
 // Why a folder, a FIFO or a device is neither read nor written as a file.
 inline std::string not_a_regular_file(const std::string& name) {

@@ -2,6 +2,10 @@
 // forms, every exit status, refused input that sends nothing, faults, many modules at once.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1080,6 +1084,171 @@ TEST_F(Provision, AnAdapterPulledOutWithinAUnitFailsItAndIsWaitedFor) {
   EXPECT_EQ(p.exitCode(), 130);
 }
 
+// A module that answers each read late is given a write's time for every read: for the probe
+// too, or the unit just done, still on the adapter, would be taken for gone and then for the
+// next unit, and the late answers for those of the reads after them.
+TEST_F(Provision, ModulesThatAnswerLateAreWaitedForAsWriteWaits) {
+  const auto late = std::get<emulator::Fault>(emulator::parse_fault("late:300"));
+  const auto late_unit = [late](int) { return emulator::Module::factory(BAND_TABLE[0], late); };
+  module.swap(late_unit(0), 0ms);
+  const Outcome r =
+      provision(on_module({"--address-from", "100", "--count", "3"}), swapping(late_unit));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 3U) << r.out;
+  for (std::size_t i = 0; i < out.size(); ++i)
+    EXPECT_TRUE(out[i].starts_with("unit " + std::to_string(i + 1) + ": address " +
+                                   std::to_string(100 + i) + " written and verified, "))
+        << out[i];
+  EXPECT_EQ(swaps, 2) << "one unit for each module put on";
+  EXPECT_EQ(hex_text(module.params()), "C0 00 66 1A 3C 40");
+}
+
+// A module whose answers cannot be used is no unit: said once for each unit awaited, in the
+// words read has for it, and the batch goes on waiting for a good one.
+TEST_F(Provision, AModuleThatAnswersImplausiblyIsSaidOnceForEachUnitAwaited) {
+  const auto zeros = emulator::Module::factory(
+      BAND_TABLE[0], std::get<emulator::Fault>(emulator::parse_fault("zeros")));
+  module.swap(zeros, 0ms);
+  const QString port = QString::fromStdString(module.port_name());
+  const std::string said = e32ctl({"read", "--port", port}).err;
+  ASSERT_TRUE(said.starts_with("e32ctl: " + module.port_name() +
+                               ": implausible reply to READ PARAMS: 00 00 00 00 00 00 ("))
+      << said;
+  QProcess p;
+  p.start(QStringLiteral(E32CTL), on_module({"--address-from", "100", "--count", "2"}));
+  std::string err = wait_for_text(p, QProcess::StandardError, said, 10000);
+  EXPECT_EQ(err, said);
+  std::this_thread::sleep_for(1s);  // more reads of it, answered alike
+  module.swap(emulator::Module::factory(BAND_TABLE[0]), 0ms);
+  std::string out = wait_for_text(p, QProcess::StandardOutput, "; swap the module\n", 10000);
+  EXPECT_TRUE(out.starts_with("unit 1: address 100 written and verified, ")) << out;
+  module.swap(zeros, 400ms);
+  err += wait_for_text(p, QProcess::StandardError, said, 10000);
+  std::this_thread::sleep_for(1s);
+  module.swap(emulator::Module::factory(BAND_TABLE[0]), 0ms);
+  ASSERT_TRUE(p.waitForFinished(10000)) << "no unit 2 once a good module is on";
+  EXPECT_EQ(p.exitCode(), 0);
+  out += p.readAllStandardOutput().toStdString();
+  err += p.readAllStandardError().toStdString();
+  EXPECT_EQ(err, said + said);
+  const auto lines = lines_of(out);
+  ASSERT_EQ(lines.size(), 2U) << out;
+  EXPECT_TRUE(lines[1].starts_with("unit 2: address 101 written and verified, ")) << lines[1];
+}
+
+// The child's files may grow to `bytes` at most, as on a full disk: a write past it fails
+// (EFBIG, with SIGXFSZ ignored), and what fitted stays.
+Outcome e32ctl_with_file_limit(const QStringList& args, rlim_t bytes) {
+  QProcess p;
+  p.setChildProcessModifier([bytes] {
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+  });
+  p.start(QStringLiteral(E32CTL), args);
+  Outcome r;
+  if (!p.waitForFinished(30000)) {
+    p.kill();
+    p.waitForFinished(5000);
+  }
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+struct TornReport {
+  const char* name;
+  const char* file;
+  std::size_t header_lines;
+};
+
+void PrintTo(const TornReport& c, std::ostream* os) { *os << c.name; }
+
+class ProvisionTornReport : public Provision, public ::testing::WithParamInterface<TornReport> {};
+
+// A batch whose report could not take its line leaves the record cut short; the next batch's
+// records still start lines of their own.
+TEST_P(ProvisionTornReport, TheNextBatchStartsALineOfItsOwn) {
+  const QString file = report(GetParam().file);
+  const auto batch = [&](int address) {
+    return on_module(
+        {"--address-from", QString::number(address), "--count", "1", "--report", file});
+  };
+  ASSERT_EQ(e32ctl(batch(100)).status, 0);
+  const auto size = std::filesystem::file_size(file.toStdString());
+  const Outcome full = e32ctl_with_file_limit(batch(101), static_cast<rlim_t>(size + 20));
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("e32ctl: unit 1: cannot write the report: "), std::string::npos)
+      << full.err;
+  ASSERT_EQ(std::filesystem::file_size(file.toStdString()), size + 20) << "a record cut short";
+  ASSERT_EQ(e32ctl(batch(102)).status, 0);
+  const auto rows =
+      lines_of((std::stringstream() << std::ifstream(file.toStdString()).rdbuf()).str());
+  const std::size_t first = GetParam().header_lines;
+  ASSERT_EQ(rows.size(), first + 3) << "a line each, the one cut short too";
+  EXPECT_EQ(rows[first + 1].size(), 20U);
+  for (const std::size_t i : {first, first + 2}) {
+    const std::string frame = i == first ? "C0 00 64 1A 3C 40" : "C0 00 66 1A 3C 40";
+    if (std::string(GetParam().file).ends_with(".jsonl"))
+      EXPECT_EQ(json(rows[i]).toObject()["frame"].toString().toStdString(), frame) << rows[i];
+    else
+      EXPECT_TRUE(std::regex_match(rows[i], std::regex("[0-9T:Z-]+," + module.port_name() +
+                                                       ",,,[0-9]+,60," + frame + ",true")))
+          << rows[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ProvisionTornReport,
+                         ::testing::Values(TornReport{"Csv", "units.csv", 1},
+                                           TornReport{"JsonLines", "units.jsonl", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A report that is no regular file would hold the batch before anything is sent, a FIFO
+// waiting for a reader, or lose every line: refused at once.
+TEST_F(Provision, AFifoForTheReportIsRefusedWithoutWaitingForAReader) {
+  const QString fifo = dir.filePath("units.csv");
+  ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  const Outcome r = e32ctl_in(on_module({"--count", "1", "--report", fifo}), {}, {},
+                              QStringLiteral(E32CTL), {}, 10000);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "e32ctl: the report " + fifo.toStdString() + " is not a regular file\n");
+  EXPECT_EQ(settled(module), "");
+}
+
+// Whether the main thread of `pid` waits in a read of its standard input, within 10 s.
+bool waits_on_standard_input(pid_t pid) {
+  const std::string reading = std::to_string(SYS_read) + " 0x0 ";
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < until) {
+    std::string call;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/syscall"), call);
+    if (call.starts_with(reading)) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+// Ctrl+C before anything is sent, while the profile is still read, ends as a stop, not as
+// refused input.
+TEST_F(Provision, SigintWhileTheProfileIsReadEndsWithItsStatus) {
+  QProcess p;
+  p.start(QStringLiteral(E32CTL), QStringList{"provision", "-", "--count", "1", "--port",
+                                              QString::fromStdString(module.port_name())});
+  ASSERT_TRUE(p.waitForStarted(5000));
+  const auto pid = static_cast<pid_t>(p.processId());
+  ASSERT_TRUE(waits_on_standard_input(pid));
+  ::kill(pid, SIGINT);
+  ASSERT_TRUE(p.waitForFinished(5000));
+  EXPECT_EQ(p.exitCode(), 130);
+  EXPECT_EQ(p.readAllStandardError().toStdString(), "e32ctl: stopped by SIGINT\n");
+  EXPECT_EQ(settled(module), "");
+}
+
 // The README's flow: units swapped by the virtual module itself.
 TEST(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
   QTemporaryDir dir;
@@ -1098,6 +1267,44 @@ TEST(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
   EXPECT_EQ(json(rows[1]).toObject()["frame"].toString(), "C0 00 0A 1A 3C 40");
   emu.terminate();
   EXPECT_TRUE(emu.waitForFinished(5000));
+}
+
+// Units off the shelf may all hold the profile already: each unit seen gone and then answering
+// is the next, whatever it holds.
+TEST(ProvisionVirtual, UnitsThatHoldTheProfileAlreadyAreEachTheNextUnit) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("sw");
+  const QString profile = dir.filePath("defaults.json");
+  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link, {"--swap-every", "1000"}));
+  const Outcome r = e32ctl({"--port", link, "provision", profile, "--count", "3"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 3U) << r.out;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_TRUE(std::regex_match(lines[i], std::regex("unit " + std::to_string(i + 1) +
+                                                      ": address 0 written and verified, "
+                                                      "[0-9.]+ s(; swap the module)?")))
+        << lines[i];
+}
+
+// The emulator's late answers, as write and provision both take them.
+TEST(ProvisionVirtual, AModuleThatAnswersLateIsProvisionedAsItIsWritten) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("late");
+  const QString profile = dir.filePath("unit.json");
+  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link, {"--fault", "late:300"}));
+  const Outcome write = e32ctl({"--port", link, "write", "--band", "400", "--channel", "61"});
+  EXPECT_EQ(write.status, 0) << write.err;
+  const Outcome r =
+      e32ctl({"--port", link, "provision", profile, "--address-from", "5", "--count", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("unit 1: address 5 written and verified, ")) << r.out;
+  EXPECT_EQ(json(e32ctl({"--port", link, "read", "--json"}).out).toObject()["frame"].toString(),
+            "C0 00 05 1A 3C 40");
 }
 
 // The adapter itself pulled out, and plugged back in: the emulator ended, and a new one started
@@ -1327,7 +1534,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedBatch{"ReportThatCannotBeOpened",
                      {"--report", "/nonexistent/dir/r.csv"},
                      1,
-                     "cannot open the report /nonexistent/dir/r.csv"}),
+                     "cannot open the report /nonexistent/dir/r.csv"},
+        RefusedBatch{"ReportThatIsADevice",
+                     {"--report", "/dev/null"},
+                     1,
+                     "the report /dev/null is not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"zeros", "00 00 00 00 00 00", "00 00 00 00", "C0 01 02 BD 17 BF"},
         FaultCase{"ignore-write", "C0 00 00 1A 3C 40", "C3 32 27 30", "C0 00 00 1A 3C 40"},
         FaultCase{"trickle:20", "C0 00 00 1A 3C 40", "C3 32 27 30", "C0 01 02 BD 17 BF"},
-        FaultCase{"late-echo:150", "C0 00 00 1A 3C 40", "C3 32 27 30", "C0 00 00 1A 3C 40"}));
+        FaultCase{"late-echo:150", "C0 00 00 1A 3C 40", "C3 32 27 30", "C0 00 00 1A 3C 40"},
+        FaultCase{"late:300", "C0 00 00 1A 3C 40", "C3 32 27 30", "C0 01 02 BD 17 BF"}));
 
 TEST(Faults, TrickleSetsTheTimeBetweenBytesAndNeverGoesBelowTheWire) {
   const auto trickle = std::get<Fault>(parse_fault("trickle:20"));
@@ -90,16 +91,26 @@ TEST(Faults, ALateEchoAnswersAWriteWithItselfAfterItsTime) {
   EXPECT_EQ(Module::factory(BAND_TABLE[0]).answer_delay(kWrite), 0ms);
 }
 
+TEST(Faults, LateDelaysTheAnswerAloneAndOnlyItDoes) {
+  const auto late = std::get<Fault>(parse_fault("late:300"));
+  EXPECT_EQ(Module::factory(BAND_TABLE[0], late).answer_delay(CMD_READ_PARAMS), 300ms);
+  EXPECT_EQ(Module::factory(BAND_TABLE[0], late).byte_interval(BYTE_TIME), BYTE_TIME);
+  EXPECT_EQ(Module::factory(BAND_TABLE[0], std::get<Fault>(parse_fault("trickle:20")))
+                .answer_delay(CMD_READ_PARAMS),
+            0ms);
+}
+
 TEST(Faults, MalformedTextsAreRefusedWithTheList) {
   for (const char* text :
        {"", "Silent", "partial", "partial:", "partial:6", "partial:-1", "partial: 2", "trickle:0",
-        "trickle:x", "trickle:10001", "zero", "late-echo", "late-echo:0", "late-echo:10001"}) {
+        "trickle:x", "trickle:10001", "zero", "late-echo", "late-echo:0", "late-echo:10001", "late",
+        "late:0", "late:-5", "late:10001"}) {
     const auto parsed = parse_fault(text);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << '"' << text << '"';
   }
   EXPECT_EQ(std::get<std::string>(parse_fault("loud")),
             "unknown fault 'loud'; the faults are silent, partial:N, trickle:MS, zeros, "
-            "ignore-write, late-echo:MS");
+            "ignore-write, late-echo:MS, late:MS");
 }
 
 TEST(Frames, CommandsAreCutWhenWhole) {
