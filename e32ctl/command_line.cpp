@@ -104,7 +104,7 @@ const char* const EXIT_TEXT =
     "Exit status: 0 done; 1 the module did not answer as asked (time-out, short or implausible "
     "reply, verify mismatch, transaction error, AUX time-out); 2 usage or invalid input, nothing "
     "sent; 3 a port could not be opened; 130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP, "
-    "and 1 when the reader of the output went away: each port then ends its command where no "
+    "and 1 when the output could not be written: each port then ends its command where no "
     "frame is cut, releases RTS/DTR and closes (a second signal ends it at once).\n"
     "Results go to standard output, errors to standard error. With --json one port gives one "
     "JSON object; several ports give an array of {\"port\", \"ok\": true, \"result\"} or "
