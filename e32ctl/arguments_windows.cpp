@@ -9,8 +9,6 @@
 namespace e32::cli {
 
 QStringList argument_list(int argc, const char* const* argv) {
-  // What e32ctl prints is UTF-8, as the names it was given are.
-  ::SetConsoleOutputCP(CP_UTF8);
   int count = 0;
   LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   QStringList list;

@@ -8,19 +8,11 @@
 #include "e32ctl/commands.hpp"
 #include "e32ctl/output.hpp"
 
-int main(int argc, char** argv) try {
-  e32::cli::prepare_output_streams();
-  QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("e32ctl"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(E32_VERSION));
-  using namespace e32::cli;
-  auto parsed = parse_command_line(argument_list(argc, argv));
-  if (const auto* finished = std::get_if<Finished>(&parsed)) {
-    print_out(finished->out);
-    print_err(finished->err);
-    return finished->status;
-  }
-  const Request& request = std::get<Request>(parsed);
+namespace {
+
+using namespace e32::cli;
+
+int run(const Request& request) {
   // Made for every command alike: it opens nothing until a command asks it to.
   const auto serial = e32::link::make_system_serial();
   switch (request.command) {
@@ -39,6 +31,22 @@ int main(int argc, char** argv) try {
     default:
       return module_command(*serial, request);
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+  prepare_output_streams();
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("e32ctl"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(E32_VERSION));
+  auto parsed = parse_command_line(argument_list(argc, argv));
+  if (const auto* finished = std::get_if<Finished>(&parsed)) {
+    print_out(finished->out);
+    print_err(finished->err);
+    return output_status(finished->status);
+  }
+  return output_status(run(std::get<Request>(parsed)));
 } catch (const std::exception& e) {
   std::fprintf(stderr, "e32ctl: internal error: %s\n", e.what());
   return 1;

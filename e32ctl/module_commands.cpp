@@ -108,7 +108,8 @@ int module_command(link::SerialSystem& serial, Request r) {
 
 std::optional<int> stopped_status() {
   if (!stop_requested()) return std::nullopt;
-  print_err("e32ctl: stopped by " + stop_cause() + "\n");
+  // A failed output was said where it failed.
+  if (stop_signalled()) print_err("e32ctl: stopped by " + stop_cause() + "\n");
   return stop_status();
 }
 

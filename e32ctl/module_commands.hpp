@@ -30,7 +30,8 @@ Job port_job(const Request& r, const WritePlan* plan, link::SerialSystem& serial
 std::vector<Outcome> run_ports(link::SerialSystem& serial, const Request& r,
                                const std::vector<WritePlan>& plans);
 
-// When a signal or a broken pipe stopped the command: says so, and gives the shell's status.
+// When a signal or a failed output stopped the command: names the signal, and gives the
+// shell's status.
 std::optional<int> stopped_status();
 
 }  // namespace e32::cli

@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
@@ -17,22 +16,35 @@ namespace e32::cli {
 namespace {
 
 std::mutex output_mutex;
+// Guarded by the mutex. A stream that failed once takes nothing more: a later write that got
+// through would leave a hole in what the reader has.
+bool out_failed = false;
+bool err_failed = false;
 
-// A reader that went away (a pipe into head) stops the command, as SIGPIPE would have.
-void print_to(std::FILE* stream, const std::string& bytes) {
+// Whatever the command, output that is lost stops it, as SIGPIPE would have, and fails it.
+void print_to(std::FILE* stream, bool& failed, const std::string& bytes) {
   const std::string text = printable(bytes);
   const std::lock_guard lock(output_mutex);
-  errno = 0;
-  const bool written =
-      std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
-  if (!written && errno == EPIPE) note_output_failed();
+  if (failed) return;
+  const auto error = write_whole(stream, text);
+  if (!error) return;
+  failed = true;
+  note_output_failed();
+  if (stream == stdout && !err_failed)
+    err_failed =
+        write_whole(stderr, "e32ctl: cannot write standard output: " + *error + "\n").has_value();
 }
 
 }  // namespace
 
-void print_out(const std::string& text) { print_to(stdout, text); }
+void print_out(const std::string& text) { print_to(stdout, out_failed, text); }
 
-void print_err(const std::string& text) { print_to(stderr, text); }
+void print_err(const std::string& text) { print_to(stderr, err_failed, text); }
+
+int output_status(int status) {
+  const std::lock_guard lock(output_mutex);
+  return status == DONE && (out_failed || err_failed) ? MODULE_FAILED : status;
+}
 
 QString json_string(const std::string& text) { return QString::fromStdString(printable(text)); }
 

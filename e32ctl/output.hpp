@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -20,8 +21,13 @@ void print_err(const std::string& text);
 // Whether a person reads the stream (stdout, stderr), or a script.
 bool is_terminal(std::FILE* stream);
 // Before anything is printed: a print to standard output is one write to the system, whatever
-// it leads to.
+// it leads to, and one that fails is an error, never a signal. The system's own part.
 void prepare_output_streams();
+// The system's part of a print: the whole text written through to the system, or the system's
+// words for why not.
+std::optional<std::string> write_whole(std::FILE* stream, std::string_view text);
+// The status a command ends with: 1 for one that succeeded but could not print all it had to.
+int output_status(int status);
 // A text for JSON, escaped as printed.
 QString json_string(const std::string& text);
 // Prints each error after the program's name and gives the status of refused input.

@@ -26,6 +26,8 @@ void note_output_failed() {
 
 bool stop_requested() { return stopping.load(); }
 
+bool stop_signalled() { return cause_now() != StopCause::none; }
+
 const std::atomic<bool>& stop_flag() { return stopping; }
 
 int stop_status() {
@@ -45,7 +47,7 @@ int stop_status() {
 
 std::string stop_cause() {
   if (cause_now() != StopCause::none) return stop_cause_name(cause_now());
-  return output_failed.load() ? "a broken output pipe" : "";
+  return output_failed.load() ? "an output that could not be written" : "";
 }
 
 }  // namespace e32::cli

@@ -1,5 +1,5 @@
 // How e32ctl is stopped in the middle of a command: SIGINT, SIGTERM and SIGHUP (Ctrl+C,
-// Ctrl+Break and a closed console on Windows), or an output that nobody reads any more. Every port
+// Ctrl+Break and a closed console on Windows), or an output that cannot be written. Every port
 // then finishes or abandons its transaction at the next safe point, so that no frame is cut and the
 // modem lines are released before the port closes.
 #pragma once
@@ -13,23 +13,26 @@ namespace e32::cli {
 // and the console closing. Each ends with the status its signal gives on Linux.
 enum class StopCause : int { none = 0, interrupt, terminate, hang_up };
 
-// Catches each cause of a stop (a second one ends the process at once), and on Linux ignores
-// SIGPIPE, whose broken pipe is seen as a failed write instead. The system's own part.
+// Catches each cause of a stop (a second one ends the process at once). The system's own part.
 void install_stop_handlers();
 // Called by the system's handler: lock-free, so that a signal handler may call it.
 void note_stop(StopCause cause) noexcept;
 // The cause as the system names it: "SIGINT", "Ctrl+C". The system's own part.
 [[nodiscard]] std::string stop_cause_name(StopCause cause);
 
-// Called when standard output or standard error could not be written: a broken pipe.
+// Called when standard output or standard error could not be written: a full disk, a closed
+// stream, a reader that went away.
 void note_output_failed();
 
 [[nodiscard]] bool stop_requested();
+// Whether one of the stop causes above asked for it, not a failed output.
+[[nodiscard]] bool stop_signalled();
 // The same, for a loop that watches a flag.
 [[nodiscard]] const std::atomic<bool>& stop_flag();
-// The shell's status for what stopped us: 128 + the signal, 1 for a broken pipe; 0 for none.
+// The shell's status for what stopped us: 128 + the signal, 1 for a failed output; 0 for none.
 [[nodiscard]] int stop_status();
-// "SIGINT", "SIGTERM", "SIGHUP" (or Windows' names), "a broken output pipe"; empty for none.
+// "SIGINT", "SIGTERM", "SIGHUP" (or Windows' names), "an output that could not be written";
+// empty for none.
 [[nodiscard]] std::string stop_cause();
 
 }  // namespace e32::cli

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "link/serial_port.hpp"
@@ -821,6 +824,137 @@ TEST_F(Stopped, AWriteThatCannotLeaveIsDiscardedBeforeTheClose) {
   EXPECT_GE(flushes(), 1U) << "nothing threw the queued frame away";
 }
 
+// ---- Output that cannot be written ------------------------------------------------------------
+
+// Where standard output goes when it cannot be written.
+enum class Lost { full_device, closed, gone_reader };
+constexpr std::array<const char*, 3> LOST_NAMES{"FullDevice", "Closed", "GoneReader"};
+
+// e32ctl with its standard output lost as `how` says; its standard error as it came.
+Outcome e32ctl_losing(Lost how, const QStringList& args, int wait_ms = 30000) {
+  int out = -1;
+  if (how == Lost::full_device) out = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (how == Lost::gone_reader) {
+    std::array<int, 2> ends{-1, -1};
+    EXPECT_EQ(::pipe2(ends.data(), O_CLOEXEC), 0);
+    ::close(ends[0]);  // the reader is gone before the first write
+    out = ends[1];
+  }
+  EXPECT_TRUE(how == Lost::closed || out >= 0);
+  QProcess p;
+  // In the child, after QProcess has laid out its streams.
+  p.setChildProcessModifier([out] {
+    if (out < 0)
+      ::close(STDOUT_FILENO);
+    else
+      ::dup2(out, STDOUT_FILENO);
+  });
+  p.start(QStringLiteral(E32CTL), args);
+  EXPECT_TRUE(p.waitForStarted(5000));
+  if (out >= 0) ::close(out);
+  p.closeWriteChannel();
+  const bool finished = p.waitForFinished(wait_ms);
+  EXPECT_TRUE(finished) << args.join(' ').toStdString() << " still runs";
+  if (!finished) {
+    p.kill();
+    p.waitForFinished(5000);
+  }
+  Outcome r;
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+// What the system says of each.
+std::string lost_text(Lost how) {
+  switch (how) {
+    case Lost::full_device:
+      return "No space left on device";
+    case Lost::closed:
+      return "Bad file descriptor";
+    case Lost::gone_reader:
+      return "Broken pipe";
+  }
+  return {};
+}
+
+struct PrintingCommand {
+  const char* name;
+  QStringList args;  // PROFILE stands for a profile file, and with PORT the module is given
+};
+
+class LostOutput : public ::testing::TestWithParam<std::tuple<PrintingCommand, Lost>> {
+ protected:
+  LostOutput() : module(emulator::Module::factory(BAND_TABLE[0])) {
+    std::ofstream(dir.filePath("unit.json").toStdString()) << e32ctl({"defaults", "--json"}).out;
+  }
+  QStringList args() const {
+    QStringList args;
+    for (const QString& arg : std::get<0>(GetParam()).args) {
+      if (arg == "PROFILE")
+        args << dir.filePath("unit.json");
+      else if (arg == "PORT")
+        args << "--port" << QString::fromStdString(module.port_name());
+      else
+        args << arg;
+    }
+    return args;
+  }
+  QTemporaryDir dir;
+  PtyModule module;
+};
+
+// Every command, whatever the trouble: status 1 and the reason, said once, never a success
+// that left nothing behind nor a death by SIGPIPE.
+TEST_P(LostOutput, FailsTheCommandWithStatusOneAndSaysWhy) {
+  const Lost how = std::get<1>(GetParam());
+  const Outcome r = e32ctl_losing(how, args());
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_TRUE(r.err.ends_with("e32ctl: cannot write standard output: " + lost_text(how) + "\n"))
+      << r.err;
+  EXPECT_EQ(r.err.find("cannot write standard output"), r.err.rfind("cannot write standard output"))
+      << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, LostOutput,
+    ::testing::Combine(
+        ::testing::Values(PrintingCommand{"ReadJson", {"read", "--json", "PORT"}},
+                          PrintingCommand{"Write", {"write", "--channel", "10", "PORT"}},
+                          PrintingCommand{"CheckJson", {"check", "--json", "PROFILE", "PROFILE"}},
+                          PrintingCommand{"Defaults", {"defaults"}},
+                          PrintingCommand{"DefaultsJson", {"defaults", "--json"}},
+                          PrintingCommand{"PortsJson", {"ports", "--json"}},
+                          PrintingCommand{"Help", {"--help"}},
+                          PrintingCommand{"CommandHelp", {"read", "--help"}},
+                          PrintingCommand{"Version", {"--version"}}),
+        ::testing::Values(Lost::full_device, Lost::closed, Lost::gone_reader)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             LOST_NAMES.at(static_cast<std::size_t>(std::get<1>(info.param)));
+    });
+
+// The README's `read --json > unit.json` onto a full disk: a file system of its own, filled,
+// in a mount namespace of the test's own where the system allows one.
+TEST_F(E32ctl, AReadOntoAFullDiskFailsInsteadOfLeavingAnEmptyProfile) {
+  QTemporaryDir dir;
+  const QString disk = dir.filePath("disk");
+  ASSERT_TRUE(QDir().mkdir(disk));
+  const QString mount = QStringLiteral("mount -t tmpfs -o size=8k e32 \"$1\"");
+  if (e32ctl_in({"-rm", "sh", "-c", mount, "sh", disk}, {}, {}, QStringLiteral("unshare")).status !=
+      0)
+    GTEST_SKIP() << "no mount namespace for a small file system here";
+  const Outcome r = e32ctl_in(
+      {"-rm", "sh", "-c",
+       mount + " && cat /dev/zero >\"$1/fill\" 2>/dev/null; \"$0\" read --json --port \"$2\" " +
+           ">\"$1/unit.json\"",
+       E32CTL, disk, QString::fromStdString(module.port_name())},
+      {}, {}, QStringLiteral("unshare"));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err, "e32ctl: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3") << "the module was read";
+}
+
 // A limit on threads: the ports whose thread did not start fail, and with them every write.
 class Starved : public ::testing::Test {
  protected:
@@ -949,6 +1083,16 @@ TEST_F(Provision, FiveSwapsGiveFiveConsecutiveAddressesAndFiveReportLines) {
         << rows[static_cast<std::size_t>(i) + 1];
   }
   EXPECT_EQ(hex_text(module.params()), "C0 00 68 1A 3C 40");
+}
+
+// Its lines are what the technician follows: once one is lost, the batch ends with the unit
+// just done, where it would otherwise wait for a swap that nobody was told of.
+TEST_F(Provision, EndsAtTheFirstLineThatCannotBeWritten) {
+  const Outcome r =
+      e32ctl_losing(Lost::full_device, on_module({"--address-from", "100", "--count", "3"}), 10000);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err, "e32ctl: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(hex_text(module.params()), "C0 00 64 1A 3C 40") << "the unit before the lost line";
 }
 
 TEST_F(Provision, AUnitThatIgnoresTheWriteIsNotCountedAndItsAddressGoesToTheNext) {

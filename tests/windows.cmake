@@ -31,6 +31,11 @@ target_link_libraries(test_window PRIVATE e32_test_support)
 target_compile_definitions(test_window PRIVATE E32_ICON_FILE="Z:${PROJECT_SOURCE_DIR}/Tervanix-logo.ico"
                            E32_TRANSLATIONS_DIR="Z:${PROJECT_SOURCE_DIR}/window/translations")
 
+# e32ctl.exe in the console that runs it, for tools/test-windows: what the console shows, and
+# its code page after. Statically, so that it runs beside no DLLs.
+add_executable(e32ctl_console_check windows/console_check.cpp)
+target_link_options(e32ctl_console_check PRIVATE -municode -static)
+
 # Run under Wine: CMake puts the toolchain's emulator before each.
 foreach(test test_protocol test_link test_emulator test_win_serial test_window)
   add_test(NAME ${test} COMMAND ${test})
