@@ -52,6 +52,15 @@ install(CODE "
     execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()")
 
+# The installer's PATH change (not in the package): it runs from the installer's temporary
+# folder, with no DLL beside it.
+add_executable(e32_path_entry windows/path_entry.cpp)
+set_target_properties(e32_path_entry PROPERTIES OUTPUT_NAME path-entry
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+target_link_libraries(e32_path_entry PRIVATE e32_path_list)
+target_compile_options(e32_path_entry PRIVATE -municode)
+target_link_options(e32_path_entry PRIVATE -municode -static -s)
+
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME e32-configurator)
 set(CPACK_PACKAGE_VENDOR "${E32_PUBLISHER}")
