@@ -16,9 +16,9 @@ TEST(PathList, AddingThenRemovingGivesThePathBack) {
     while (p.size() < 2500) p += L";C:\\Tools\\" + std::to_wstring(p.size());
     return p;
   }();
-  for (const std::wstring before :
-       {std::wstring(L"C:\\Windows\\system32"), std::wstring(L"C:\\A;C:\\B;"),
-        std::wstring(L"C:\\A;;C:\\B"), std::wstring(L";"), std::wstring(L""), long_path}) {
+  const std::wstring befores[] = {
+      L"C:\\Windows\\system32", L"C:\\A;C:\\B;", L"C:\\A;;C:\\B", L";", L"", long_path};
+  for (const auto& before : befores) {
     SCOPED_TRACE(testing::Message() << "before: " << before.size() << " characters");
     const auto after = with_folder(before, ours);
     ASSERT_TRUE(after.has_value());

@@ -34,6 +34,11 @@ target_link_libraries(test_window PRIVATE e32_test_support)
 target_compile_definitions(test_window PRIVATE E32_ICON_FILE="Z:${PROJECT_SOURCE_DIR}/Tervanix-logo.ico"
                            E32_TRANSLATIONS_DIR="Z:${PROJECT_SOURCE_DIR}/window/translations")
 
+# Goes through an installer's pages as a person would, for test-windows; no test of its own.
+add_executable(installer_driver windows/installer_driver.cpp)
+target_compile_options(installer_driver PRIVATE -municode)
+target_link_options(installer_driver PRIVATE -municode -static)
+
 # Run under Wine: CMake puts the toolchain's emulator before each.
 foreach(test test_protocol test_link test_emulator test_path_list test_win_serial test_window)
   add_test(NAME ${test} COMMAND ${test})
