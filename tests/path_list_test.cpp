@@ -55,7 +55,9 @@ TEST(PathList, TheFolderIsFoundAsWindowsWouldFindIt) {
     // Found means nothing to add, and nothing of it left after removal.
     EXPECT_EQ(!with_folder(c.path, ours).has_value(), c.found);
     EXPECT_FALSE(contains(without_folder(c.path, ours), ours));
-    if (!c.found) EXPECT_EQ(without_folder(c.path, ours), c.path);
+    if (!c.found) {
+      EXPECT_EQ(without_folder(c.path, ours), c.path);
+    }
   }
 }
 

@@ -5,7 +5,7 @@
 // box whose text a --click names is clicked, once, where it shows; then Next (or Install, or
 // Finish) is pressed. A message box is printed as "box: " and its text, and answered with its
 // first button (Yes, or OK). Exit status: the program's own; 99 when it shows nothing new for
-// two minutes.
+// two minutes while it could go on.
 #include <windows.h>
 
 #include <chrono>
@@ -183,6 +183,8 @@ int wmain(int argc, wchar_t** argv) {
         press(frame, next);
         pressed = true;
         pressed_at = now;
+      } else {
+        changed = now;  // at work, however long it takes
       }
     }
   }
