@@ -7,8 +7,9 @@
 # make test-windows — those built and tested under Wine
 BUILD ?= build
 WIN_BUILD ?= build-windows
-QT_VERSION := $(shell dpkg-query -W -f='$${Version}' qt6-base-dev 2>/dev/null | sed 's/[+~-].*//')
-export QT_WIN_PREFIX ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/e32-configurator/qt-$(QT_VERSION)-win64
+# Where Qt for Windows is: asked in each recipe that needs it, after tools/install-deps, for its
+# version is that of qt6-base-dev. Set in the environment or on the command line, that place.
+QT_WIN_PREFIX ?= $$(./tools/build-qt-windows --prefix)
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
@@ -83,17 +84,18 @@ bench: build
 # Qt for Windows takes an hour to build the first time: the suite tests Windows where it is
 # cached already, and says so where it is not.
 windows-if-cached:
-	@if [ -f "$(QT_WIN_PREFIX)/lib/cmake/Qt6/Qt6Config.cmake" ]; then \
+	@prefix="$(QT_WIN_PREFIX)"; \
+	if [ -f "$$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then \
 	  $(MAKE) --no-print-directory test-windows; \
 	else \
-	  echo "test-windows: skipped, no Qt for Windows in $(QT_WIN_PREFIX) (make windows builds it once)"; \
+	  echo "test-windows: skipped, no Qt for Windows in $$prefix (make windows builds it once)"; \
 	fi
 
 windows:
 	./tools/install-deps windows
 	./tools/build-qt-windows
 	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=$(QT_WIN_PREFIX)/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DCMAKE_TOOLCHAIN_FILE="$(QT_WIN_PREFIX)/lib/cmake/Qt6/qt.toolchain.cmake" \
 	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DE32_BUILD_BENCHMARKS=OFF -DE32_QT_TRANSLATIONS=/usr/share/qt6/translations
 	cmake --build $(WIN_BUILD) -j$(JOBS)
@@ -101,7 +103,7 @@ windows:
 
 # Against the virtual module of the Linux build, through Wine's COM ports.
 test-windows: windows build
-	./tools/test-windows $(WIN_BUILD) $(BUILD)
+	QT_WIN_PREFIX="$(QT_WIN_PREFIX)" ./tools/test-windows $(WIN_BUILD) $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

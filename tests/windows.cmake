@@ -16,6 +16,9 @@ target_link_libraries(test_link PRIVATE e32_link GTest::gtest_main)
 add_executable(test_emulator emulator_test.cpp)
 target_link_libraries(test_emulator PRIVATE e32_emulator GTest::gtest_main)
 
+add_executable(test_path_list path_list_test.cpp)
+target_link_libraries(test_path_list PRIVATE e32_path_list GTest::gtest_main)
+
 # The Windows serial system through its seam: what Wine's COM ports cannot show.
 add_executable(test_win_serial win_serial_test.cpp)
 target_link_libraries(test_win_serial PRIVATE e32_win_serial GTest::gtest_main)
@@ -36,8 +39,13 @@ target_compile_definitions(test_window PRIVATE E32_ICON_FILE="Z:${PROJECT_SOURCE
 add_executable(e32ctl_console_check windows/console_check.cpp)
 target_link_options(e32ctl_console_check PRIVATE -municode -static)
 
+# Goes through an installer's pages as a person would, for test-windows; no test of its own.
+add_executable(installer_driver windows/installer_driver.cpp)
+target_compile_options(installer_driver PRIVATE -municode)
+target_link_options(installer_driver PRIVATE -municode -static)
+
 # Run under Wine: CMake puts the toolchain's emulator before each.
-foreach(test test_protocol test_link test_emulator test_win_serial test_window)
+foreach(test test_protocol test_link test_emulator test_path_list test_win_serial test_window)
   add_test(NAME ${test} COMMAND ${test})
 endforeach()
 # The offscreen platform of Windows has no system fonts: it takes them from a folder, without

@@ -52,6 +52,15 @@ install(CODE "
     execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()")
 
+# The installer's PATH change (not in the package): it runs from the installer's temporary
+# folder, with no DLL beside it.
+add_executable(e32_path_entry windows/path_entry.cpp)
+set_target_properties(e32_path_entry PROPERTIES OUTPUT_NAME path-entry
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+target_link_libraries(e32_path_entry PRIVATE e32_path_list)
+target_compile_options(e32_path_entry PRIVATE -municode)
+target_link_options(e32_path_entry PRIVATE -municode -static -s)
+
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME e32-configurator)
 set(CPACK_PACKAGE_VENDOR "${E32_PUBLISHER}")
@@ -68,9 +77,11 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\e32-configurator.exe")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/Tervanix-logo.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/Tervanix-logo.ico)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-# The option page that puts bin\, and e32ctl with it, on PATH.
-set(CPACK_NSIS_MODIFY_PATH ON)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The installer's script is windows/NSIS.template.in, with its options page (PATH, the desktop
+# icon), the PATH change through path-entry.exe and the choices an upgrade starts from.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/windows)
+set(CPACK_E32_PATH_ENTRY ${CMAKE_CURRENT_BINARY_DIR}/path-entry.exe)
+set(CPACK_E32_WINDOW_PROGRAM "bin\\\\e32-configurator.exe")
 # A 64-bit installer for 64-bit programs; the 32-bit one would need a 32-bit Wine to be tested.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_URL_INFO_ABOUT "${E32_HOMEPAGE}")
