@@ -16,6 +16,9 @@ target_link_libraries(test_link PRIVATE e32_link GTest::gtest_main)
 add_executable(test_emulator emulator_test.cpp)
 target_link_libraries(test_emulator PRIVATE e32_emulator GTest::gtest_main)
 
+add_executable(test_virtual_ports virtual_ports_test.cpp)
+target_link_libraries(test_virtual_ports PRIVATE e32_virtual_ports GTest::gtest_main)
+
 # The Windows serial system through its seam: what Wine's COM ports cannot show.
 add_executable(test_win_serial win_serial_test.cpp)
 target_link_libraries(test_win_serial PRIVATE e32_win_serial GTest::gtest_main)
@@ -32,7 +35,7 @@ target_compile_definitions(test_window PRIVATE E32_ICON_FILE="Z:${PROJECT_SOURCE
                            E32_TRANSLATIONS_DIR="Z:${PROJECT_SOURCE_DIR}/window/translations")
 
 # Run under Wine: CMake puts the toolchain's emulator before each.
-foreach(test test_protocol test_link test_emulator test_win_serial test_window)
+foreach(test test_protocol test_link test_emulator test_virtual_ports test_win_serial test_window)
   add_test(NAME ${test} COMMAND ${test})
 endforeach()
 # The offscreen platform of Windows has no system fonts: it takes them from a folder, without
