@@ -7,6 +7,7 @@
 #include "e32ctl/arguments.hpp"
 #include "e32ctl/commands.hpp"
 #include "e32ctl/output.hpp"
+#include "emulator/virtual_ports.hpp"
 
 int main(int argc, char** argv) try {
   e32::cli::prepare_output_streams();
@@ -21,8 +22,9 @@ int main(int argc, char** argv) try {
     return finished->status;
   }
   const Request& request = std::get<Request>(parsed);
-  // Made for every command alike: it opens nothing until a command asks it to.
-  const auto serial = e32::link::make_system_serial();
+  // Made for every command alike: it opens nothing until a command asks it to, and a virtual
+  // module only when one is named.
+  const auto serial = e32::emulator::with_virtual_modules(e32::link::make_system_serial());
   switch (request.command) {
     case Command::defaults:
       return defaults_command(request);
