@@ -1,7 +1,7 @@
 # The tests that need no pseudo-terminal, cross-built for Windows and run under Wine by
-# tools/test-windows: the protocol, the transaction, the module, the serial system through its
-# seam, and the window through its fakes on the offscreen platform. GoogleTest from its Debian
-# source.
+# tools/test-windows: the protocol, the transaction, the module, the virtual modules within the
+# program, the serial system through its seam, and the window through its fakes and on a
+# virtual module, on the offscreen platform. GoogleTest from its Debian source.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -27,7 +27,7 @@ add_library(e32_test_support STATIC support/qt_main.cpp)
 target_link_libraries(e32_test_support PUBLIC e32_window Qt6::Test GTest::gtest)
 add_executable(test_window window_test.cpp form_test.cpp commands_test.cpp log_view_test.cpp
                            window_files_test.cpp window_ports_test.cpp language_test.cpp
-                           translations_test.cpp)
+                           translations_test.cpp virtual_window_test.cpp)
 target_link_libraries(test_window PRIVATE e32_test_support)
 # Wine's Z: is the Linux root; a path without a drive would be looked for on the drive of the
 # test's working directory.
