@@ -70,7 +70,9 @@ TEST_F(VirtualWindow, TheFileMenuConnectsItAndTheFrameAndTheLogSayNoHardwareIsIn
   EXPECT_EQ(frame_title(), "Virtual Module, 400 MHz band: no hardware is involved");
   EXPECT_EQ(window->connect_btn->text(), "Disconnect");
   EXPECT_TRUE(system->opened.empty()) << "no serial port opened";
-  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB0") << "the port chosen stays chosen";
+  EXPECT_EQ(window->port_var.get(), "virtual") << "the list shows what the window talks to";
+  EXPECT_FALSE(window->port_combo->isEnabled());
+  EXPECT_EQ(items(window->port_combo), (QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
   EXPECT_EQ(kept_port(), "") << "never remembered as the port";
 
   mark_log();
@@ -78,6 +80,8 @@ TEST_F(VirtualWindow, TheFileMenuConnectsItAndTheFrameAndTheLogSayNoHardwareIsIn
   EXPECT_EQ(new_log(), Lines{"Disconnected."});
   EXPECT_EQ(frame_title(), kSerialTitle);
   EXPECT_FALSE(window->ser);
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB0") << "the port chosen before, chosen again";
+  EXPECT_TRUE(window->port_combo->isEnabled());
   // Connect is the serial port's again.
   window->connect_btn->click();
   ASSERT_EQ(system->opened.size(), 1U);
@@ -91,7 +95,13 @@ TEST_F(VirtualWindow, TheFileMenuConnectsItAndTheFrameAndTheLogSayNoHardwareIsIn
                               "involved, and nothing is sent to a radio."}));
   EXPECT_FALSE(system->port->open);
   EXPECT_EQ(frame_title(), "Virtual Module, 900 MHz band: no hardware is involved");
+  EXPECT_EQ(window->port_var.get(), "virtual:900");
   EXPECT_EQ(kept_port(), "/dev/ttyUSB0");
+  // One virtual module for another: the serial port is still the one to come back to.
+  connect_virtual(k400);
+  EXPECT_EQ(window->port_var.get(), "virtual");
+  window->connect_btn->click();
+  EXPECT_EQ(window->port_var.get(), "/dev/ttyUSB0");
 }
 
 TEST_F(VirtualWindow, ItsParametersAreReadWrittenAndKeptItsVersionReadAndItsResetRestoresTheSaved) {

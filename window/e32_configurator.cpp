@@ -513,6 +513,10 @@ void E32Configurator::_connect_virtual(const BandEntry& band) {
     services_.dialogs->error(this, tr("Connection failed"), shared_message(e.what()));
     return;
   }
+  // The list shows what the window talks to, and the serial port chosen comes back after.
+  chosen_port_ = port_var.get();
+  port_var.set(qs(name));
+  port_combo->setEnabled(false);
   virtual_band = &band;
   _show_connection();
   //: Log line: the window now talks to a module it makes up itself; %1: the band in MHz, 400
@@ -534,6 +538,10 @@ bool E32Configurator::_ensure_connected() {
 void E32Configurator::_close_port() {
   if (ser) ser->close();
   ser.reset();
+  if (virtual_band != nullptr) {
+    port_combo->setEnabled(true);
+    port_var.set(chosen_port_);
+  }
   virtual_band = nullptr;
   _show_connection();
 }

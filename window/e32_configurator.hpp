@@ -207,6 +207,8 @@ class E32Configurator : public QWidget {
   // What the port list shows, for its tooltips.
   std::vector<link::PortInfo> shown_ports_;
   QGroupBox* connection_frame_ = nullptr;
+  // The serial port chosen before a virtual module took its place in the list.
+  QString chosen_port_;
   QLineEdit* chan_entry_ = nullptr;
   std::unique_ptr<PortWatcher> watcher_;
 };
