@@ -135,13 +135,13 @@ std::string choices_of(const ProfileField& field) {
 const QString WAIT_AUX = QStringLiteral("wait-aux");
 
 void add_common(QCommandLineParser& parser) {
-  parser.addOption({QStringLiteral("port"),
-                    QStringLiteral("The serial device, or a virtual module: %1. Repeat it to "
-                                   "work on several modules at once. Defaults to the one port "
-                                   "found.")
-                        .arg(QString::fromUtf8(emulator::VIRTUAL_NAMES.data(),
-                                               static_cast<qsizetype>(emulator::VIRTUAL_NAMES.size()))),
-                    QStringLiteral("DEVICE")});
+  parser.addOption(
+      {QStringLiteral("port"),
+       QStringLiteral("The serial device, or a virtual module: %1. Repeat it to work on "
+                      "several modules at once. Defaults to the one port found.")
+           .arg(QString::fromUtf8(emulator::VIRTUAL_NAMES.data(),
+                                  static_cast<qsizetype>(emulator::VIRTUAL_NAMES.size()))),
+       QStringLiteral("DEVICE")});
   parser.addOption({QStringLiteral("auto-drive"),
                     QStringLiteral("Drive M0/M1 through RTS/DTR around every command.")});
   parser.addOption(

@@ -38,7 +38,8 @@ std::size_t LocalLine::write(ByteView bytes) {
   const std::lock_guard lock(mutex_);
   // With no client the bytes go past nobody, as on a module's TX pin.
   if (!open_) return bytes.size();
-  const std::size_t n = std::min(bytes.size(), HOST_BUFFER - std::min(HOST_BUFFER, to_host_.size()));
+  const std::size_t n =
+      std::min(bytes.size(), HOST_BUFFER - std::min(HOST_BUFFER, to_host_.size()));
   to_host_.insert(to_host_.end(), bytes.begin(), bytes.begin() + static_cast<long>(n));
   host_side_.notify_all();
   return n;

@@ -129,7 +129,8 @@ class VirtualModules final : public link::SerialSystem {
     return system_->list_ports();
   }
 
-  [[nodiscard]] std::unique_ptr<link::SerialPort> open(const link::PortSettings& settings) override {
+  [[nodiscard]] std::unique_ptr<link::SerialPort> open(
+      const link::PortSettings& settings) override {
     const auto name = virtual_name(settings.name);
     if (!name) return system_->open(settings);
     if (const auto* why = std::get_if<std::string>(&*name)) throw link::SerialError(*why);
@@ -179,8 +180,7 @@ std::optional<std::variant<VirtualName, std::string>> virtual_name(std::string_v
     unit = unit_of(fields[1]);
   else if (fields.size() != 1)
     unit.reset();
-  if (!unit)
-    return "no virtual module has this name; the names are " + std::string(VIRTUAL_NAMES);
+  if (!unit) return "no virtual module has this name; the names are " + std::string(VIRTUAL_NAMES);
   return VirtualName{band != nullptr ? band : &BAND_TABLE.front(), *unit};
 }
 

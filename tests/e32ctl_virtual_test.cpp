@@ -45,12 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     R"([\s\S]*"frame": "C0 00 00 1A 3C 40",[\s\S]*"frequency_mhz": 470[\s\S]*)",
                     ""},
-        VirtualCase{"read_900",
-                    {"--port", "virtual:900", "read"},
-                    0,
-                    "band: 900\n[\\s\\S]*channel: 6\n[\\s\\S]*fec: true\n[\\s\\S]*frequency_mhz: 868\n"
-                    "frame: C0 00 00 1A 06 44\n",
-                    ""},
+        VirtualCase{
+            "read_900",
+            {"--port", "virtual:900", "read"},
+            0,
+            "band: 900\n[\\s\\S]*channel: 6\n[\\s\\S]*fec: true\n[\\s\\S]*frequency_mhz: 868\n"
+            "frame: C0 00 00 1A 06 44\n",
+            ""},
         VirtualCase{"version",
                     {"--port", "virtual", "version"},
                     0,
@@ -69,28 +70,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "address: 0 -> 4660\nchannel: 60 -> 10\nframe: C0 12 34 1A 0A 40\n"
                     "written \\(SAVE\\)\nverified: the module holds C0 12 34 1A 0A 40\n",
                     ""},
-        VirtualCase{"write_auto_drive_no_save",
-                    {"--port", "virtual:900", "--auto-drive", "write", "--channel", "9",
-                     "--no-save"},
-                    0,
-                    "channel: 6 -> 9\nframe: C2 00 00 1A 09 44\nwritten \\(NO-SAVE\\)\n"
-                    "verified: the module holds C0 00 00 1A 09 44\n",
-                    ""},
-        VirtualCase{"write_two", {"--port", "virtual:1", "--port", "virtual:2", "write",
-                     "--channel", "11"},
-                    0,
-                    "virtual:1: channel: 60 -> 11\n[\\s\\S]*virtual:1: verified: the module holds C0 "
-                    "00 00 1A 0B 40\n[\\s\\S]*virtual:2: verified: the module holds C0 00 00 1A 0B "
-                    "40\n",
-                    ""},
+        VirtualCase{
+            "write_auto_drive_no_save",
+            {"--port", "virtual:900", "--auto-drive", "write", "--channel", "9", "--no-save"},
+            0,
+            "channel: 6 -> 9\nframe: C2 00 00 1A 09 44\nwritten \\(NO-SAVE\\)\n"
+            "verified: the module holds C0 00 00 1A 09 44\n",
+            ""},
+        VirtualCase{
+            "write_two",
+            {"--port", "virtual:1", "--port", "virtual:2", "write", "--channel", "11"},
+            0,
+            "virtual:1: channel: 60 -> 11\n[\\s\\S]*virtual:1: verified: the module holds C0 "
+            "00 00 1A 0B 40\n[\\s\\S]*virtual:2: verified: the module holds C0 00 00 1A 0B "
+            "40\n",
+            ""},
         VirtualCase{"reset", {"--port", "virtual", "reset"}, 0, "reset sent\n", ""},
         VirtualCase{"reset_wait_aux",
                     {"--port", "virtual", "--auto-drive", "reset", "--wait-aux", "dsr"},
                     0,
                     "reset sent\nAUX high after [0-9]+ ms \\(DSR\\)\n",
                     ""},
-        VirtualCase{"check", {"--port", "virtual:1", "--port", "virtual:2", "check"}, 0,
-                    "virtual:1 -> virtual:2: yes\nvirtual:2 -> virtual:1: yes\n", ""},
+        VirtualCase{"check",
+                    {"--port", "virtual:1", "--port", "virtual:2", "check"},
+                    0,
+                    "virtual:1 -> virtual:2: yes\nvirtual:2 -> virtual:1: yes\n",
+                    ""},
         VirtualCase{"check_bands",
                     {"--port", "virtual", "--port", "virtual:900", "check"},
                     1,
@@ -140,14 +145,15 @@ TEST(VirtualModules, ProvisionWritesOneUnitOrOneAddressEachPort) {
   const Outcome one =
       e32ctl({"--port", "virtual", "provision", profile, "--address-from", "5", "--count", "1"});
   EXPECT_EQ(one.status, 0) << one.err;
-  EXPECT_TRUE(std::regex_match(one.out,
-                               std::regex("unit 1: address 5 written and verified, [0-9.]+ s\n")))
+  EXPECT_TRUE(
+      std::regex_match(one.out, std::regex("unit 1: address 5 written and verified, [0-9.]+ s\n")))
       << one.out;
   const Outcome two = e32ctl(
       {"--port", "virtual:1", "--port", "virtual:2", "provision", profile, "--address-from", "7"});
   EXPECT_EQ(two.status, 0) << two.err;
-  EXPECT_EQ(two.out,
-            "virtual:1: address 7 written and verified\nvirtual:2: address 8 written and verified\n");
+  EXPECT_EQ(
+      two.out,
+      "virtual:1: address 7 written and verified\nvirtual:2: address 8 written and verified\n");
 }
 
 TEST(VirtualModules, EachRunHasModulesOfItsOwnAndNoneIsListedAmongThePorts) {

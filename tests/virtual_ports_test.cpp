@@ -86,8 +86,7 @@ class VirtualPorts : public ::testing::Test {
   // One transaction, as the window and e32ctl run it; the reply, or none.
   static std::optional<Bytes> ask(link::SerialPort& port, ByteView command, std::size_t len,
                                   bool auto_drive = false) {
-    return link::run_transaction(port, auto_drive, command, len, "TEST",
-                                 [](const std::string&) {})
+    return link::run_transaction(port, auto_drive, command, len, "TEST", [](const std::string&) {})
         .reply;
   }
   static std::string record_of(link::SerialPort& port) {
@@ -199,7 +198,8 @@ TEST_F(VirtualPorts, ACommandCutShortIsDroppedAndAStrayByteSkipped) {
   std::this_thread::sleep_for(30ms);
   port->write(Bytes{0x55, 0xC1, 0xC1, 0xC1});
   Bytes got;
-  for (Bytes chunk; !(chunk = port->read(12)).empty();) got.insert(got.end(), chunk.begin(), chunk.end());
+  for (Bytes chunk; !(chunk = port->read(12)).empty();)
+    got.insert(got.end(), chunk.begin(), chunk.end());
   EXPECT_EQ(hex_text(got), "C0 00 00 1A 3C 40") << "one answer, to the whole command alone";
 }
 

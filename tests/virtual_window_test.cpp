@@ -13,7 +13,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const QString kSerialTitle = QStringLiteral("Serial Connection (module must be in Mode 3 / M0=M1=1)");
+const QString kSerialTitle =
+    QStringLiteral("Serial Connection (module must be in Mode 3 / M0=M1=1)");
 
 class VirtualWindow : public WindowFixture {
  protected:
@@ -106,8 +107,9 @@ TEST_F(VirtualWindow, TheFileMenuConnectsItAndTheFrameAndTheLogSayNoHardwareIsIn
 
 TEST_F(VirtualWindow, ItsParametersAreReadWrittenAndKeptItsVersionReadAndItsResetRestoresTheSaved) {
   connect_virtual();
-  EXPECT_EQ(read_params(), (Lines{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 00 00 1A 3C 40",
-                                  "Form updated from module reply."}));
+  EXPECT_EQ(read_params(),
+            (Lines{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 00 00 1A 3C 40",
+                   "Form updated from module reply."}));
   EXPECT_EQ(window->_form_texts(), kDefaults400);
 
   window->addr_var.set("4660");

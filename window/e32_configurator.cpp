@@ -693,14 +693,13 @@ void E32Configurator::_write_params() {
   //: Title of the question before a write
   if (!services_.dialogs->ask_yes_no(this, tr("Confirm write"), question)) return;
   if (!_send_command(payload, 0, "WRITE PARAMS (" + mode_txt + ")")) return;
-  if (virtual_band != nullptr)
-    //: Log line after a write to the module the window makes up itself; 'Read Parameters' is
-    //: the button: give it as that is translated
-    _log(tr("Write sent to the virtual module, not to a radio. Use 'Read Parameters' to "
-            "verify."));
-  else
-    //: Log line; 'Read Parameters' is the button: give it as that is translated
-    _log(tr("Write sent. Use 'Read Parameters' to verify."));
+  //: Log line after a write to the module the window makes up itself; 'Read Parameters' is
+  //: the button: give it as that is translated
+  const QString to_virtual =
+      tr("Write sent to the virtual module, not to a radio. Use 'Read "
+         "Parameters' to verify.");
+  //: Log line; 'Read Parameters' is the button: give it as that is translated
+  _log(virtual_band != nullptr ? to_virtual : tr("Write sent. Use 'Read Parameters' to verify."));
 }
 
 void E32Configurator::_read_version() {

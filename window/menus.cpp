@@ -115,8 +115,8 @@ void E32Configurator::_build_virtual_menu(QMenu* file) {
   //~ menu file
   _say(menu, &QMenu::setTitle, QT_TR_NOOP("Connect to a Virtual Module"));
   for (const BandEntry& band : BAND_TABLE) {
-    connect(menu->addAction(QString::fromUtf8(band.label.data(),
-                                              static_cast<qsizetype>(band.label.size()))),
+    connect(menu->addAction(
+                QString::fromUtf8(band.label.data(), static_cast<qsizetype>(band.label.size()))),
             &QAction::triggered, this,
             [this, &band] { _guarded([this, &band] { _connect_virtual(band); }); });
   }
