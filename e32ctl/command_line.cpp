@@ -357,7 +357,7 @@ std::string program_help(QCommandLineParser& parser) {
   for (const CommandInfo& info : COMMANDS)
     text += "  " + std::string(info.name) + std::string(widest - std::strlen(info.name) + 2, ' ') +
             info.brief + "\n";
-  text += "\n" + wrapped(VIRTUAL_TEXT) + "\n";
+  text.append("\n").append(wrapped(VIRTUAL_TEXT)).append("\n");
   const std::string generated = parser.helpText().toStdString();
   const auto options = generated.find("Options:");
   if (options != std::string::npos) text += "\n" + generated.substr(options);

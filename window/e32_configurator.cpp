@@ -504,8 +504,8 @@ void E32Configurator::_connect_virtual(const BandEntry& band) {
     _log(tr("Disconnected."));
   }
   // Never remembered: the next start offers the serial ports again.
-  const std::string name = std::string(emulator::VIRTUAL_PORT) +
-                           (&band == &BAND_TABLE.front() ? "" : ":" + band_key(band));
+  std::string name(emulator::VIRTUAL_PORT);
+  if (&band != &BAND_TABLE.front()) name.append(":").append(band_key(band));
   try {
     ser = services_.serial->open({name, 9600, kReadTimeout, {}});
   } catch (const std::exception& e) {
