@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "e32ctl/arguments.hpp"
-#include "emulator/virtual_module.hpp"
+#include "emulator/served_module.hpp"
+#include "emulator/virtual_ports.hpp"
 #include "protocol/probe.hpp"
 #include "protocol/whole_number.hpp"
 
@@ -82,9 +83,12 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "(status 1 and the reasons when they cannot talk), then RTS/DTR are released for Mode 0. "
      "Without it the modules must be in Mode 0 already: nothing is read, both are taken to be "
      "of factory defaults and transparent, or as --profile gives them (once for each port), and "
-     "--to gives the header of a fixed-mode sender (once for each sending port). Virtual "
-     "modules do not see RTS/DTR: set their mode on the emulator. Exit 0 when every direction "
-     "got at least --min-success percent (100) intact, 1 otherwise."},
+     "--to gives the header of a fixed-mode sender (once for each sending port). The modules of "
+     "'e32ctl emulate' do not see RTS/DTR: set their mode on the emulator. Those of --port "
+     "virtual:N follow RTS/DTR as wired modules do, and a port opens in Mode 3: give "
+     "--auto-drive, as in 'e32ctl --port virtual:1 --port virtual:2 --auto-drive link-test'. "
+     "Exit 0 when every direction got at least --min-success percent (100) intact, 1 "
+     "otherwise."},
     {Command::emulate, "emulate", "Run virtual modules on pseudo-terminals: no hardware needed.",
      "emulate [--band 400|900] [--link PATH] [--fault MODE] [--swap-every MS] [--count N] "
      "[--profile FILE]... [--mode config|normal] [--loss P] [--corrupt P] [--seed S]",
@@ -105,6 +109,14 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "pins: 'normal [K]', 'config [K]' (all without K); 'counts', and the stop, print the air's "
      "counts."},
 }};
+
+const char* const VIRTUAL_TEXT =
+    "Virtual modules, no hardware needed: --port virtual is a module of the 400 band within "
+    "e32ctl itself, virtual:900 one of the 900 band, and virtual:N and virtual:900:N (N from 1 to "
+    "99) are module N of several, all on one simulated air, for check and link-test. Each starts "
+    "from its band's factory defaults and lasts as long as the command; its M0 and M1 follow RTS "
+    "and DTR, which a port asserts as it opens (Mode 3). 'e32ctl ports' lists none of them, and "
+    "none is taken as the one port found.";
 
 const char* const EXIT_TEXT =
     "Exit status: 0 done; 1 the module did not answer as asked (time-out, short or implausible "
@@ -130,10 +142,13 @@ std::string choices_of(const ProfileField& field) {
 const QString WAIT_AUX = QStringLiteral("wait-aux");
 
 void add_common(QCommandLineParser& parser) {
-  parser.addOption({QStringLiteral("port"),
-                    QStringLiteral("The serial device; repeat it to work on several modules at "
-                                   "once. Defaults to the one port found."),
-                    QStringLiteral("DEVICE")});
+  parser.addOption(
+      {QStringLiteral("port"),
+       QStringLiteral("The serial device, or a virtual module: %1. Repeat it to work on "
+                      "several modules at once. Defaults to the one port found.")
+           .arg(QString::fromUtf8(emulator::VIRTUAL_NAMES.data(),
+                                  static_cast<qsizetype>(emulator::VIRTUAL_NAMES.size()))),
+       QStringLiteral("DEVICE")});
   parser.addOption({QStringLiteral("auto-drive"),
                     QStringLiteral("Drive M0/M1 through RTS/DTR around every command.")});
   parser.addOption(
@@ -351,6 +366,7 @@ std::string program_help(QCommandLineParser& parser) {
   for (const CommandInfo& info : COMMANDS)
     text += "  " + std::string(info.name) + std::string(widest - std::strlen(info.name) + 2, ' ') +
             info.brief + "\n";
+  text.append("\n").append(wrapped(VIRTUAL_TEXT)).append("\n");
   const std::string generated = parser.helpText().toStdString();
   const auto options = generated.find("Options:");
   if (options != std::string::npos) text += "\n" + generated.substr(options);

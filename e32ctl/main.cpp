@@ -7,14 +7,16 @@
 #include "e32ctl/arguments.hpp"
 #include "e32ctl/commands.hpp"
 #include "e32ctl/output.hpp"
+#include "emulator/virtual_ports.hpp"
 
 namespace {
 
 using namespace e32::cli;
 
 int run(const Request& request) {
-  // Made for every command alike: it opens nothing until a command asks it to.
-  const auto serial = e32::link::make_system_serial();
+  // Made for every command alike: it opens nothing until a command asks it to, and a virtual
+  // module only when one is named.
+  const auto serial = e32::emulator::with_virtual_modules(e32::link::make_system_serial());
   switch (request.command) {
     case Command::defaults:
       return defaults_command(request);

@@ -17,16 +17,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace e32::emulator {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// How long a waiting module goes without looking at its stop flag.
-constexpr std::chrono::milliseconds POLL_INTERVAL{20};
 
 std::runtime_error system_error(const std::string& what) {
   return std::runtime_error(what + ": " + std::strerror(errno));
@@ -103,46 +96,155 @@ void Fd::reset() {
   fd_ = -1;
 }
 
+// The pseudo-terminal: the module on its master side, clients on its slave side, their opens
+// and closes seen through inotify.
+class PtyLine final : public Line {
+ public:
+  PtyLine() {
+    int master = -1;
+    int slave = -1;
+    std::array<char, 256> name{};
+    if (openpty(&master, &slave, name.data(), nullptr, nullptr) != 0)
+      throw system_error("cannot open a pseudo-terminal");
+    master_ = Fd(master);
+    slave_ = Fd(slave);
+    device_ = name.data();
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+    // A host that reads nothing must not hold the module up: what does not fit is lost.
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    wake_ = Fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (wake_.get() < 0) throw system_error("cannot make an event descriptor");
+    // Watched from now on, so that our own slave descriptor is not counted among the clients.
+    watch_ = Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (watch_.get() < 0 || ::inotify_add_watch(watch_.get(), device_.c_str(),
+                                                IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0)
+      throw system_error("cannot watch " + device_);
+    // Held for our life: how another module asked for our link knows that we still run.
+    if (::flock(slave, LOCK_EX | LOCK_NB) != 0) throw system_error("cannot lock " + device_);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    // Our own slave descriptor stays open, so the master never sees a hang-up between clients.
+  }
+
+  [[nodiscard]] const std::string& device() const { return device_; }
+
+  Ready wait(std::chrono::nanoseconds limit) override {
+    std::array<pollfd, 3> fds{
+        {{watch_.get(), POLLIN, 0}, {master_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}}};
+    const timespec slice = timespec_of(limit);
+    if (::ppoll(fds.data(), fds.size(), &slice, nullptr) < 0) return {};
+    if ((fds[2].revents & POLLIN) != 0) {
+      std::uint64_t count = 0;
+      (void)::read(wake_.get(), &count, sizeof count);
+    }
+    return {(fds[1].revents & POLLIN) != 0, (fds[0].revents & POLLIN) != 0};
+  }
+
+  bool wait_clients(std::chrono::nanoseconds limit) override {
+    const timespec slice = timespec_of(limit);
+    pollfd p{watch_.get(), POLLIN, 0};
+    return ::ppoll(&p, 1, &slice, nullptr) > 0 && (p.revents & POLLIN) != 0;
+  }
+
+  std::size_t read(std::span<std::uint8_t> into) override {
+    const ssize_t n = ::read(master_.get(), into.data(), into.size());
+    return static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+  }
+
+  std::size_t write(ByteView bytes) override {
+    const ssize_t n = ::write(master_.get(), bytes.data(), bytes.size());
+    return static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+  }
+
+  void wake() override {
+    const std::uint64_t one = 1;
+    (void)::write(wake_.get(), &one, sizeof one);
+  }
+
+  // Qt Serial Port clears its exclusive mark only when it closes the port normally, so a client
+  // that died would leave every later one refused: once no client holds the port, the mark goes.
+  bool follow_clients() override {
+    alignas(inotify_event) std::array<char, 4096> buffer{};
+    bool opened = false;
+    bool recount = false;
+    ssize_t n = 0;
+    while ((n = ::read(watch_.get(), buffer.data(), buffer.size())) > 0) {
+      for (std::size_t at = 0; at + sizeof(inotify_event) <= static_cast<std::size_t>(n);) {
+        inotify_event event{};
+        std::memcpy(&event, buffer.data() + at, sizeof event);
+        at += sizeof event + event.len;
+        if ((event.mask & IN_OPEN) != 0) {
+          ++clients_;
+          opened = true;
+          unheard_ = false;
+        }
+        // inotify merges like events in a row: two closes may come as one, so a count left
+        // above zero is checked.
+        if ((event.mask & IN_CLOSE) != 0) {
+          if (--clients_ > 0) recount = true;
+          // Only a count that plainly reached zero: a holder a recount cannot see still hears.
+          if (clients_ == 0) unheard_ = true;
+        }
+        // Lost events: a client may have come meanwhile, and the count is taken afresh.
+        if ((event.mask & IN_Q_OVERFLOW) != 0) opened = recount = true;
+      }
+    }
+    // The recount errs toward clearing: a holder it cannot see (another user's process) counts
+    // as gone, since a mark cleared too soon only weakens one client's hold, while a mark kept
+    // too long locks every later client out.
+    if (recount) clients_ = holders_of(device_, slave_.get());
+    clients_ = std::max(clients_, 0);
+    if (clients_ == 0) ::ioctl(slave_.get(), TIOCNXCL);
+    return opened;
+  }
+
+  [[nodiscard]] bool heard() const override { return clients_ > 0; }
+  [[nodiscard]] bool unheard() const override { return unheard_; }
+
+  void forget_output() override { ::tcflush(slave_.get(), TCIFLUSH); }
+
+ private:
+  static timespec timespec_of(std::chrono::nanoseconds limit) {
+    const auto ns = std::max<std::int64_t>(limit.count(), 0);
+    return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+  }
+
+  Fd master_;
+  Fd slave_;
+  Fd watch_;  // the opens and closes of the device by clients
+  Fd wake_;
+  int clients_ = 0;
+  bool unheard_ = false;
+  std::string device_;
+};
+
 VirtualModule::VirtualModule(Module module, std::string link)
-    : module_(module), link_(std::move(link)) {
-  int master = -1;
-  int slave = -1;
-  std::array<char, 256> name{};
-  if (openpty(&master, &slave, name.data(), nullptr, nullptr) != 0)
-    throw system_error("cannot open a pseudo-terminal");
-  master_ = Fd(master);
-  slave_ = Fd(slave);
-  device_ = name.data();
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-  // A host that reads nothing must not hold the module up: what does not fit is lost.
-  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-  wake_ = Fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
-  if (wake_.get() < 0) throw system_error("cannot make an event descriptor");
-  // Watched from now on, so that our own slave descriptor is not counted among the clients.
-  watch_ = Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-  if (watch_.get() < 0 || ::inotify_add_watch(watch_.get(), device_.c_str(),
-                                              IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0)
-    throw system_error("cannot watch " + device_);
-  // Held for our life: how another module asked for our link knows that we still run.
-  if (::flock(slave, LOCK_EX | LOCK_NB) != 0) throw system_error("cannot lock " + device_);
-  termios raw{};
-  ::tcgetattr(slave, &raw);
-  ::cfmakeraw(&raw);
-  ::tcsetattr(slave, TCSANOW, &raw);
-  // Our own slave descriptor stays open, so the master never sees a hang-up between clients.
+    : line_(std::make_unique<PtyLine>()), served_(module, *line_), link_(std::move(link)) {
   if (!link_.empty()) make_link();
 }
 
+VirtualModule::VirtualModule(Module module, std::string link, Air& air, Mode mode)
+    : line_(std::make_unique<PtyLine>()),
+      served_(module, *line_, air, mode),
+      link_(std::move(link)) {
+  if (!link_.empty()) make_link();
+}
+
+const std::string& VirtualModule::device() const { return line_->device(); }
+
 void VirtualModule::make_link() {
+  const std::string& own = device();
   // A name that is free takes the link in one step, and symlink() refuses it should it be taken
   // meanwhile: then it is looked at again.
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::string why;
-    const Place place = place_of(link_, device_, why);
+    const Place place = place_of(link_, own, why);
     if (place == Place::refused) throw LinkRefused(why);
     if (place == Place::free) {
-      if (::symlink(device_.c_str(), link_.c_str()) == 0) return;
+      if (::symlink(own.c_str(), link_.c_str()) == 0) return;
       if (errno == EEXIST) continue;
       throw system_error("cannot make the link " + link_);
     }
@@ -150,7 +252,7 @@ void VirtualModule::make_link() {
     // and no other module's link removed in between.
     const std::string beside = link_ + ".new-" + std::to_string(::getpid());
     if (!link_target(beside).empty()) ::unlink(beside.c_str());  // left by a process of our pid
-    if (::symlink(device_.c_str(), beside.c_str()) != 0)
+    if (::symlink(own.c_str(), beside.c_str()) != 0)
       throw system_error("cannot make the link " + beside);
     if (::rename(beside.c_str(), link_.c_str()) == 0) return;
     const auto error = system_error("cannot put the link in place at " + link_);
@@ -160,250 +262,9 @@ void VirtualModule::make_link() {
   throw std::runtime_error("cannot make the link " + link_ + ": its name keeps being taken");
 }
 
-VirtualModule::VirtualModule(Module module, std::string link, Air& air, Mode mode)
-    : VirtualModule(module, std::move(link)) {
-  mode_ = mode;
-  downlink_.open(mode == Mode::normal);
-  member_ = air.join(station(), mode == Mode::normal,
-                     [this](ByteView payload, Time at, const Station& self) {
-                       downlink_.deliver(payload, at, uart_byte_time(self.record));
-                       wake();
-                     });
-  air_ = &air;  // only once joined: the destructor leaves what it joined
-}
-
 VirtualModule::~VirtualModule() {
-  if (air_ != nullptr) air_->leave(member_);
   // Left alone when another module has taken the name since.
-  if (!link_.empty() && link_target(link_) == device_) ::unlink(link_.c_str());
-}
-
-Station VirtualModule::station() const { return {&module_.band(), module_.record()}; }
-
-void VirtualModule::wake() const {
-  const std::uint64_t one = 1;
-  (void)::write(wake_.get(), &one, sizeof one);
-}
-
-void VirtualModule::set_mode(Mode mode) {
-  const std::lock_guard lock(pins_);
-  if (mode == mode_) return;  // jumpers left where they are
-  const bool normal = mode == Mode::normal;
-  // Closing, the air stops before the line is emptied; opening, the line is open before the air
-  // brings anything.
-  if (!normal && air_ != nullptr) air_->set_listening(member_, false);
-  downlink_.open(normal);
-  if (normal && air_ != nullptr) air_->set_listening(member_, true);
-  mode_ = mode;
-  ++moves_;
-  wake();
-}
-
-void VirtualModule::drop_received() {
-  const std::lock_guard lock(pins_);
-  downlink_.open(mode_ == Mode::normal);
-}
-
-void VirtualModule::swap_every(std::chrono::milliseconds every, Module fresh) {
-  swap_ = Swap{every, fresh};
-}
-
-bool VirtualModule::send(const Bytes& bytes, std::chrono::microseconds after,
-                         const std::atomic<bool>& stop) {
-  // Each byte leaves once the bytes before it would have crossed the wire.
-  const auto interval = module_.byte_interval(BYTE_TIME);
-  auto due = Clock::now() + after;
-  bool opened = false;
-  for (const std::uint8_t byte : bytes) {
-    due += interval;
-    opened = pause_until(due, stop) || opened;
-    if (stop || unheard_ || ::write(master_.get(), &byte, 1) != 1) break;
-  }
-  return opened;
-}
-
-// A slow answer must neither keep a stop waiting nor a dead client's mark in place: the wait
-// looks at both at least once a poll interval.
-bool VirtualModule::pause_until(Clock::time_point due, const std::atomic<bool>& stop) {
-  bool opened = false;
-  for (auto now = Clock::now(); now < due && !stop; now = Clock::now()) {
-    const auto slice = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::min<Clock::duration>(due - now, POLL_INTERVAL));
-    const timespec wait{0, static_cast<long>(slice.count())};
-    pollfd p{watch_.get(), POLLIN, 0};
-    if (::ppoll(&p, 1, &wait, nullptr) > 0 && (p.revents & POLLIN) != 0)
-      opened = follow_clients() || opened;
-  }
-  return opened;
-}
-
-// Qt Serial Port clears its exclusive mark only when it closes the port normally, so a client
-// that died would leave every later one refused: once no client holds the port, the mark goes.
-bool VirtualModule::follow_clients() {
-  alignas(inotify_event) std::array<char, 4096> buffer{};
-  bool opened = false;
-  bool recount = false;
-  ssize_t n = 0;
-  while ((n = ::read(watch_.get(), buffer.data(), buffer.size())) > 0) {
-    for (std::size_t at = 0; at + sizeof(inotify_event) <= static_cast<std::size_t>(n);) {
-      inotify_event event{};
-      std::memcpy(&event, buffer.data() + at, sizeof event);
-      at += sizeof event + event.len;
-      if ((event.mask & IN_OPEN) != 0) {
-        ++clients_;
-        opened = true;
-        unheard_ = false;
-      }
-      // inotify merges like events in a row: two closes may come as one, so a count left above
-      // zero is checked.
-      if ((event.mask & IN_CLOSE) != 0) {
-        if (--clients_ > 0) recount = true;
-        // Only a count that plainly reached zero: a holder a recount cannot see still hears.
-        if (clients_ == 0) unheard_ = true;
-      }
-      // Lost events: a client may have come meanwhile, and the count is taken afresh.
-      if ((event.mask & IN_Q_OVERFLOW) != 0) opened = recount = true;
-    }
-  }
-  // The recount errs toward clearing: a holder it cannot see (another user's process) counts as
-  // gone, since a mark cleared too soon only weakens one client's hold, while a mark kept too
-  // long locks every later client out.
-  if (recount) clients_ = holders_of(device_, slave_.get());
-  clients_ = std::max(clients_, 0);
-  if (clients_ == 0) ::ioctl(slave_.get(), TIOCNXCL);
-  return opened;
-}
-
-void VirtualModule::forget_line() {
-  drop_received();
-  ::tcflush(slave_.get(), TCIFLUSH);
-}
-
-Clock::time_point VirtualModule::run_radio(const LogFn& log) {
-  // Looked at before anything is written, so that a host that has just opened the port gets
-  // nothing that came before.
-  if (follow_clients()) forget_line();
-  const auto now = Clock::now();
-  const auto send = [this](const Transmission& sent, ByteView payload, Time at) {
-    if (air_ != nullptr) air_->send(member_, sent, payload, at);
-  };
-  const auto next = transmitter_.advance(now, station(), send, log);
-  const Bytes due = downlink_.take_due(now);
-  // With no host on the line the bytes go past nobody, as on a module's TX pin.
-  if (!due.empty() && clients_ > 0) {
-    const ssize_t n = ::write(master_.get(), due.data(), due.size());
-    const auto written = static_cast<std::size_t>(std::max<ssize_t>(n, 0));
-    if (written < due.size())
-      log("lost " + hex_text(ByteView(due).subspan(written)) + " (the host reads nothing)");
-  }
-  return std::min(next, downlink_.next_due());
-}
-
-void VirtualModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
-  Bytes pending;
-  std::array<std::uint8_t, 256> buffer{};
-  // When the bytes of a command cut short go, unless more come before.
-  auto stale_at = Clock::time_point::max();
-  const auto drop = [&](const std::string& why) {
-    if (pending.empty()) return;
-    log("dropped " + hex_text(pending) + " (" + why + ")");
-    pending.clear();
-  };
-  auto next_swap = swap_ ? Clock::now() + swap_->every : Clock::time_point::max();
-  auto absent_until = Clock::time_point::min();
-  // The pins as this thread last looked: a move between two looks is seen at the next.
-  unsigned moves = moves_;
-  Mode mode = mode_;
-  const auto follow_pins = [&] {
-    if (moves_ == moves) return;
-    moves = moves_;
-    mode = mode_;
-    transmitter_.reset();
-    drop("the pins moved");
-    log(mode == Mode::normal ? "pins: Mode 0 (normal)" : "pins: Mode 3 (config)");
-  };
-  while (!stop) {
-    follow_pins();
-    auto due = mode == Mode::normal ? run_radio(log) : Clock::time_point::max();
-    if (!pending.empty()) due = std::min(due, stale_at);
-    const auto wait =
-        std::clamp<Clock::duration>(due - Clock::now(), Clock::duration::zero(), POLL_INTERVAL);
-    if (swap_ && Clock::now() >= next_swap) {
-      module_ = swap_->fresh;
-      absent_until = Clock::now() + SWAP_GAP;
-      next_swap += swap_->every;
-      drop("the module was taken off");
-      transmitter_.reset();
-      drop_received();
-      if (air_ != nullptr) air_->set_station(member_, station());
-      log("swapped: a new module, after " + std::to_string(SWAP_GAP.count()) + " ms without one");
-    }
-    std::array<pollfd, 3> fds{
-        {{watch_.get(), POLLIN, 0}, {master_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}}};
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
-    const timespec slice{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    if (::ppoll(fds.data(), fds.size(), &slice, nullptr) < 0) continue;
-    if ((fds[2].revents & POLLIN) != 0) {
-      std::uint64_t count = 0;
-      (void)::read(wake_.get(), &count, sizeof count);
-    }
-    // Bytes that came after the pins moved belong to the new mode.
-    follow_pins();
-    // A new client starts afresh: what an earlier one left half sent is not its command, and
-    // what the air brought before it listened went past it.
-    if ((fds[0].revents & POLLIN) != 0 && follow_clients()) {
-      drop("a new client opened the port");
-      if (mode == Mode::normal) forget_line();
-    }
-    if ((fds[1].revents & POLLIN) == 0) {
-      if (Clock::now() >= stale_at) drop("cut short, then silence on the line");
-      continue;
-    }
-    const ssize_t n = ::read(master_.get(), buffer.data(), buffer.size());
-    if (n <= 0) continue;
-    const ByteView got(buffer.data(), static_cast<std::size_t>(n));
-    if (Clock::now() < absent_until) {
-      log("lost " + hex_text(got) + " (no module on the line)");
-      continue;
-    }
-    if (mode == Mode::normal) {
-      log("RX " + hex_text(got));
-      // Advanced first, so that a packet due before these bytes came goes without them.
-      (void)run_radio(log);
-      if (const std::size_t lost = transmitter_.take(got, Clock::now(), station()))
-        log("lost " + std::to_string(lost) + " bytes (the module's buffer is full)");
-      continue;
-    }
-    pending.insert(pending.end(), got.begin(), got.end());
-    Bytes skipped;
-    const auto note_skipped = [&] {
-      if (!skipped.empty()) log("skipped " + hex_text(skipped) + " (starts no command)");
-      skipped.clear();
-    };
-    while (const auto frame = next_command(pending, skipped)) {
-      note_skipped();
-      log("RX " + hex_text(*frame));
-      const auto answer = module_.answer(*frame);
-      // A write changes what the air sees of it.
-      if (air_ != nullptr) air_->set_station(member_, station());
-      if (!answer || answer->empty()) continue;
-      // Paced for nobody, a gone client's backlog would still be answered to the next one.
-      if (unheard_) {
-        log("lost " + hex_text(*answer) + " (its client has gone)");
-        continue;
-      }
-      log("TX " + hex_text(*answer));
-      // The command itself took its time on the wire before the module could answer; the
-      // module takes the next command only once this answer is out.
-      const auto after =
-          static_cast<long>(frame->size()) * BYTE_TIME + module_.answer_delay(*frame);
-      if (send(*answer, after, stop)) drop("a new client opened the port");
-      if (stop) return;
-    }
-    note_skipped();
-    // Silence counts from here: bytes that came while the module answered are read next.
-    stale_at = Clock::now() + COMMAND_GAP;
-  }
+  if (!link_.empty() && link_target(link_) == device()) ::unlink(link_.c_str());
 }
 
 }  // namespace e32::emulator

@@ -92,6 +92,8 @@ const WindowState kStates[] = {
      [](E32Configurator& w) { w._write_form(with_channel(k900, "x")); }},
     {"the 900 MHz band, a channel in range",
      [](E32Configurator& w) { w._write_form(with_channel(k900, "6")); }},
+    {"connected to a virtual module",
+     [](E32Configurator& w) { w._connect_virtual(BAND_TABLE[1]); }},
 };
 
 // Whatever cuts a widget short at the window's size: a text that needs more room than the

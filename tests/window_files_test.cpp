@@ -83,7 +83,7 @@ TEST_F(WindowFiles, TheMenuBarHoldsFileLanguageAndHelpWithTheirShortcuts) {
     shown << title->text().remove('&') + ": " + items.join(", ");
   }
   EXPECT_EQ(shown, (QStringList{"File: Open Profile… Ctrl+O, Save Profile As… Ctrl+S, "
-                                "Save Log As…, Quit Ctrl+Q",
+                                "Save Log As…, Connect to a Virtual Module, Quit Ctrl+Q",
                                 "Language: System language, English, Deutsch, Español, "
                                 "Português (Brasil), Русский, 简体中文",
                                 "Help: Wiring and Modes…, About"}));

@@ -1,7 +1,7 @@
 # The tests that need no pseudo-terminal, cross-built for Windows and run under Wine by
-# tools/test-windows: the protocol, the transaction, the module, the serial system through its
-# seam, and the window through its fakes on the offscreen platform. GoogleTest from its Debian
-# source.
+# tools/test-windows: the protocol, the transaction, the module, the virtual modules within the
+# program, the serial system through its seam, and the window through its fakes and on a
+# virtual module, on the offscreen platform. GoogleTest from its Debian source.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -19,6 +19,9 @@ target_link_libraries(test_emulator PRIVATE e32_emulator GTest::gtest_main)
 add_executable(test_path_list path_list_test.cpp)
 target_link_libraries(test_path_list PRIVATE e32_path_list GTest::gtest_main)
 
+add_executable(test_virtual_ports virtual_ports_test.cpp)
+target_link_libraries(test_virtual_ports PRIVATE e32_virtual_ports GTest::gtest_main)
+
 # The Windows serial system through its seam: what Wine's COM ports cannot show.
 add_executable(test_win_serial win_serial_test.cpp)
 target_link_libraries(test_win_serial PRIVATE e32_win_serial GTest::gtest_main)
@@ -27,7 +30,7 @@ add_library(e32_test_support STATIC support/qt_main.cpp)
 target_link_libraries(e32_test_support PUBLIC e32_window Qt6::Test GTest::gtest)
 add_executable(test_window window_test.cpp form_test.cpp commands_test.cpp log_view_test.cpp
                            window_files_test.cpp window_ports_test.cpp language_test.cpp
-                           translations_test.cpp)
+                           translations_test.cpp virtual_window_test.cpp)
 target_link_libraries(test_window PRIVATE e32_test_support)
 # Wine's Z: is the Linux root; a path without a drive would be looked for on the drive of the
 # test's working directory.
@@ -45,7 +48,8 @@ target_compile_options(installer_driver PRIVATE -municode)
 target_link_options(installer_driver PRIVATE -municode -static)
 
 # Run under Wine: CMake puts the toolchain's emulator before each.
-foreach(test test_protocol test_link test_emulator test_path_list test_win_serial test_window)
+foreach(test test_protocol test_link test_emulator test_path_list test_virtual_ports
+             test_win_serial test_window)
   add_test(NAME ${test} COMMAND ${test})
 endforeach()
 # The offscreen platform of Windows has no system fonts: it takes them from a folder, without

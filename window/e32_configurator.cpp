@@ -21,6 +21,7 @@
 
 #include "link/log_line.hpp"
 #include "protocol/code_tables.hpp"
+#include "protocol/profile.hpp"
 #include "protocol/replies.hpp"
 #include "protocol/whole_number.hpp"
 #include "window/configurator_parts.hpp"
@@ -37,6 +38,11 @@ constexpr int kHeight = 720;
 constexpr auto kReadTimeout = std::chrono::milliseconds(1500);
 
 constexpr const char* kInstallCommand = "sudo apt-get install qt6-serialport-dev";
+
+//: Title of the frame of the port, its speed and the connect button. M0 and M1 are the
+//: module's mode pins: keep them
+constexpr const char* kConnectionTitle = QT_TRANSLATE_NOOP(
+    "e32::E32Configurator", "Serial Connection (module must be in Mode 3 / M0=M1=1)");
 
 // The desktop entry's names: the organisation of its id com.tervanix.E32Configurator, and the
 // last part of that id, so that the settings are ~/.config/Tervanix/E32Configurator.conf.
@@ -231,9 +237,9 @@ void E32Configurator::_build_ui() {
 }
 
 void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
-  //: Title of the frame of the port, its speed and the connect button. M0 and M1 are the
-  //: module's mode pins: keep them
-  auto* frame = _frame(outer, QT_TR_NOOP("Serial Connection (module must be in Mode 3 / M0=M1=1)"));
+  // Its title says so while the connection is a virtual module's.
+  auto* frame = _frame(outer, kConnectionTitle);
+  connection_frame_ = frame;
   auto* grid = padded_grid(frame);
 
   // Editable with a read-only editor: it can go on showing a chosen port that has vanished.
@@ -454,6 +460,13 @@ void E32Configurator::_show_connection() {
   //: Button: closes the open port
   const QString close = tr("Disconnect");
   connect_btn->setText(ser ? close : open);
+  if (virtual_band != nullptr)
+    //: Title of the connection frame while the window talks to a module it makes up itself,
+    //: not to a serial port; %1: the band in MHz, 400 or 900
+    connection_frame_->setTitle(tr("Virtual Module, %1 MHz band: no hardware is involved")
+                                    .arg(qs(band_key(*virtual_band))));
+  else
+    connection_frame_->setTitle(tr(kConnectionTitle));
 }
 
 void E32Configurator::_toggle_connect() {
@@ -501,6 +514,35 @@ void E32Configurator::_toggle_connect() {
   _log(tr("Connected to %1 @ %2 8N1").arg(port, cfg_baud_var.get()));
 }
 
+void E32Configurator::_connect_virtual(const BandEntry& band) {
+  if (ser && ser->is_open()) {
+    _close_port();
+    //: Log line: the port was closed
+    _log(tr("Disconnected."));
+  }
+  // Never remembered: the next start offers the serial ports again.
+  std::string name(emulator::VIRTUAL_PORT);
+  if (&band != &BAND_TABLE.front()) name.append(":").append(band_key(band));
+  try {
+    ser = services_.serial->open({name, 9600, kReadTimeout, {}});
+  } catch (const std::exception& e) {
+    //: Title of an error box: the port could not be opened; its text is the system's reason
+    services_.dialogs->error(this, tr("Connection failed"), shared_message(e.what()));
+    return;
+  }
+  // The list shows what the window talks to, and the serial port chosen comes back after.
+  chosen_port_ = port_var.get();
+  port_var.set(qs(name));
+  port_combo->setEnabled(false);
+  virtual_band = &band;
+  _show_connection();
+  //: Log line: the window now talks to a module it makes up itself; %1: the band in MHz, 400
+  //: or 900
+  _log(tr("Connected to a virtual module of the %1 MHz band: no hardware is involved, and "
+          "nothing is sent to a radio.")
+           .arg(qs(band_key(band))));
+}
+
 bool E32Configurator::_ensure_connected() {
   if (ser && ser->is_open()) return true;
   //: Title of a warning box: a command needs an open port
@@ -513,6 +555,11 @@ bool E32Configurator::_ensure_connected() {
 void E32Configurator::_close_port() {
   if (ser) ser->close();
   ser.reset();
+  if (virtual_band != nullptr) {
+    port_combo->setEnabled(true);
+    port_var.set(chosen_port_);
+  }
+  virtual_band = nullptr;
   _show_connection();
 }
 
@@ -662,9 +709,14 @@ void E32Configurator::_write_params() {
                                .arg(saved ? save : no_save, qs(hex_text(payload)));
   //: Title of the question before a write
   if (!services_.dialogs->ask_yes_no(this, tr("Confirm write"), question)) return;
-  if (_send_command(payload, 0, "WRITE PARAMS (" + mode_txt + ")"))
-    //: Log line; 'Read Parameters' is the button: give it as that is translated
-    _log(tr("Write sent. Use 'Read Parameters' to verify."));
+  if (!_send_command(payload, 0, "WRITE PARAMS (" + mode_txt + ")")) return;
+  //: Log line after a write to the module the window makes up itself; 'Read Parameters' is
+  //: the button: give it as that is translated
+  const QString to_virtual =
+      tr("Write sent to the virtual module, not to a radio. Use 'Read "
+         "Parameters' to verify.");
+  //: Log line; 'Read Parameters' is the button: give it as that is translated
+  _log(virtual_band != nullptr ? to_virtual : tr("Write sent. Use 'Read Parameters' to verify."));
 }
 
 void E32Configurator::_read_version() {
@@ -678,7 +730,11 @@ void E32Configurator::_reset_module() {
   const QString title = tr("Confirm reset");
   //: Text of the "Confirm reset" question
   if (!services_.dialogs->ask_yes_no(this, title, tr("Send reset command to the module?"))) return;
-  if (_send_command(CMD_RESET, 0, "RESET"))
+  if (!_send_command(CMD_RESET, 0, "RESET")) return;
+  if (virtual_band != nullptr)
+    //: Log line after a reset of the module the window makes up itself
+    _log(tr("Reset command sent to the virtual module, not to a radio."));
+  else
     //: Log line. AUX is the module's busy pin: keep it
     _log(tr("Reset command sent. Wait for AUX to go high before further commands."));
 }

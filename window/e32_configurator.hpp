@@ -11,8 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "emulator/virtual_ports.hpp"
 #include "link/serial_port.hpp"
 #include "link/transaction.hpp"
+#include "protocol/code_tables.hpp"
 #include "protocol/fields.hpp"
 #include "protocol/frames.hpp"
 #include "window/dialogs.hpp"
@@ -38,10 +40,11 @@ namespace e32 {
 // The desktop's place for what the window remembers, under the names of its desktop entry.
 std::unique_ptr<QSettings> user_settings();
 
-// What the window talks to; the defaults are the real serial library, dialogs, clock, port
-// watcher and settings.
+// What the window talks to; the defaults are the real serial library, with the virtual modules
+// beside it, dialogs, clock, port watcher and settings.
 struct Services {
-  std::shared_ptr<link::SerialSystem> serial = link::make_system_serial();
+  std::shared_ptr<link::SerialSystem> serial =
+      emulator::with_virtual_modules(link::make_system_serial());
   std::shared_ptr<Dialogs> dialogs = make_message_boxes();
   link::Clock* clock = &link::steady_clock();
   // Called by the window, as a watcher needs the running application's event loop; none: the
@@ -71,6 +74,9 @@ class E32Configurator : public QWidget {
   // changed: a choice that went gives way to the first port, unless it is connected.
   void _follow_ports();
   void _toggle_connect();
+  // In place of any port, the virtual module of `band` that lives as long as the window: it
+  // needs no hardware, and what is written to it reaches no radio.
+  void _connect_virtual(const BandEntry& band);
   bool _ensure_connected();
 
   // One command transaction; none when not connected or when an error ended it.
@@ -109,6 +115,8 @@ class E32Configurator : public QWidget {
 
   // The connection: an open port or none.
   std::unique_ptr<link::SerialPort> ser;
+  // The band of the virtual module that `ser` is; none while it is a serial port, or none.
+  const BandEntry* virtual_band = nullptr;
 
   // Connection frame.
   TextVar port_var;
@@ -149,6 +157,7 @@ class E32Configurator : public QWidget {
  private:
   void _build_ui();
   void _build_menu_bar(QVBoxLayout* outer);
+  void _build_virtual_menu(QMenu* file);
   void _build_language_menu(QMenuBar* bar);
   void _build_connection_frame(QVBoxLayout* outer);
   void _build_param_frame(QVBoxLayout* outer);
@@ -197,6 +206,9 @@ class E32Configurator : public QWidget {
   std::vector<std::function<void()>> retranslations_;
   // What the port list shows, for its tooltips.
   std::vector<link::PortInfo> shown_ports_;
+  QGroupBox* connection_frame_ = nullptr;
+  // The serial port chosen before a virtual module took its place in the list.
+  QString chosen_port_;
   QLineEdit* chan_entry_ = nullptr;
   std::unique_ptr<PortWatcher> watcher_;
 };

@@ -103,6 +103,8 @@ void E32Configurator::_build_menu_bar(QVBoxLayout* outer) {
   //~ menu file
   _menu_item(file, QT_TR_NOOP("Save Log As…"), &E32Configurator::_save_log);
   file->addSeparator();
+  _build_virtual_menu(file);
+  file->addSeparator();
   // As the window's close button does.
   QAction* quit = file->addAction(QString(), this, &QWidget::close);
   //: File menu item: closes the window
@@ -121,6 +123,21 @@ void E32Configurator::_build_menu_bar(QVBoxLayout* outer) {
   //~ menu help
   _menu_item(help, QT_TR_NOOP("About"), &E32Configurator::_show_about);
   outer->setMenuBar(bar);
+}
+
+// A module for each band that the window makes up itself, to try the window without hardware.
+void E32Configurator::_build_virtual_menu(QMenu* file) {
+  QMenu* menu = file->addMenu(QString());
+  //: File menu item: opens a list of the bands, each a module that the window makes up itself,
+  //: to try it without hardware
+  //~ menu file
+  _say(menu, &QMenu::setTitle, QT_TR_NOOP("Connect to a Virtual Module"));
+  for (const BandEntry& band : BAND_TABLE) {
+    connect(menu->addAction(
+                QString::fromUtf8(band.label.data(), static_cast<qsizetype>(band.label.size()))),
+            &QAction::triggered, this,
+            [this, &band] { _guarded([this, &band] { _connect_virtual(band); }); });
+  }
 }
 
 // The system's language, English, and each translation under its own name, whatever the

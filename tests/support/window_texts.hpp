@@ -23,9 +23,11 @@ namespace e32::testing {
 
 using ShownTexts = std::vector<std::pair<std::string, QString>>;
 
-// Numbers, codes and names, which no language changes.
+// Numbers, codes and names, which no language changes: a port's among them, a virtual
+// module's too.
 inline bool is_code(const QString& text) {
-  static const QRegularExpression code(QStringLiteral(R"(^(\d+|\d+(\.\d)?k|8[NOE]1|/dev/\S+)$)"));
+  static const QRegularExpression code(
+      QStringLiteral(R"(^(\d+|\d+(\.\d)?k|8[NOE]1|/dev/\S+|virtual(:\d+)*)$)"));
   if (code.match(text).hasMatch() || text == k400 || text == k900 || text == "English") return true;
   return std::any_of(TRANSLATIONS.begin(), TRANSLATIONS.end(),
                      [&](const Translation& t) { return text == QString::fromUtf8(t.name); });

@@ -395,6 +395,32 @@ Qt %3</source>
 Version %2
 Qt %3</translation>
     </message>
+    <message>
+        <source>Virtual Module, %1 MHz band: no hardware is involved</source>
+        <extracomment>Title of the connection frame while the window talks to a module it makes up itself, not to a serial port; %1: the band in MHz, 400 or 900</extracomment>
+        <translation>Virtuelles Modul, %1-MHz-Band: keine Hardware beteiligt</translation>
+    </message>
+    <message>
+        <source>Connected to a virtual module of the %1 MHz band: no hardware is involved, and nothing is sent to a radio.</source>
+        <extracomment>Log line: the window now talks to a module it makes up itself; %1: the band in MHz, 400 or 900</extracomment>
+        <translation>Verbunden mit einem virtuellen Modul des %1-MHz-Bands: keine Hardware beteiligt, an kein Funkmodul wird etwas gesendet.</translation>
+    </message>
+    <message>
+        <source>Write sent to the virtual module, not to a radio. Use &apos;Read Parameters&apos; to verify.</source>
+        <extracomment>Log line after a write to the module the window makes up itself; &apos;Read Parameters&apos; is the button: give it as that is translated</extracomment>
+        <translation>Schreibbefehl an das virtuelle Modul gesendet, nicht an ein Funkmodul. Zum Prüfen „Parameter lesen“ verwenden.</translation>
+    </message>
+    <message>
+        <source>Reset command sent to the virtual module, not to a radio.</source>
+        <extracomment>Log line after a reset of the module the window makes up itself</extracomment>
+        <translation>Neustart-Befehl an das virtuelle Modul gesendet, nicht an ein Funkmodul.</translation>
+    </message>
+    <message>
+        <source>Connect to a Virtual Module</source>
+        <extracomment>File menu item: opens a list of the bands, each a module that the window makes up itself, to try it without hardware</extracomment>
+        <translation>Mit virtuellem Modul verbinden</translation>
+        <extra-menu>file</extra-menu>
+    </message>
 </context>
 <context>
     <name>e32::Form</name>

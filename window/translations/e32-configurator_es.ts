@@ -395,6 +395,32 @@ Qt %3</source>
 Versión %2
 Qt %3</translation>
     </message>
+    <message>
+        <source>Virtual Module, %1 MHz band: no hardware is involved</source>
+        <extracomment>Title of the connection frame while the window talks to a module it makes up itself, not to a serial port; %1: the band in MHz, 400 or 900</extracomment>
+        <translation>Módulo virtual, banda de %1 MHz: no interviene ningún hardware</translation>
+    </message>
+    <message>
+        <source>Connected to a virtual module of the %1 MHz band: no hardware is involved, and nothing is sent to a radio.</source>
+        <extracomment>Log line: the window now talks to a module it makes up itself; %1: the band in MHz, 400 or 900</extracomment>
+        <translation>Conectado a un módulo virtual de la banda de %1 MHz: no interviene ningún hardware y no se envía nada a ningún módulo de radio.</translation>
+    </message>
+    <message>
+        <source>Write sent to the virtual module, not to a radio. Use &apos;Read Parameters&apos; to verify.</source>
+        <extracomment>Log line after a write to the module the window makes up itself; &apos;Read Parameters&apos; is the button: give it as that is translated</extracomment>
+        <translation>Escritura enviada al módulo virtual, no a un módulo de radio. Use «Leer parámetros» para verificarla.</translation>
+    </message>
+    <message>
+        <source>Reset command sent to the virtual module, not to a radio.</source>
+        <extracomment>Log line after a reset of the module the window makes up itself</extracomment>
+        <translation>Comando de reinicio enviado al módulo virtual, no a un módulo de radio.</translation>
+    </message>
+    <message>
+        <source>Connect to a Virtual Module</source>
+        <extracomment>File menu item: opens a list of the bands, each a module that the window makes up itself, to try it without hardware</extracomment>
+        <translation>Conectar a un módulo virtual</translation>
+        <extra-menu>file</extra-menu>
+    </message>
 </context>
 <context>
     <name>e32::Form</name>

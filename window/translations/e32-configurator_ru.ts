@@ -395,6 +395,32 @@ Qt %3</source>
 Версия %2
 Qt %3</translation>
     </message>
+    <message>
+        <source>Virtual Module, %1 MHz band: no hardware is involved</source>
+        <extracomment>Title of the connection frame while the window talks to a module it makes up itself, not to a serial port; %1: the band in MHz, 400 or 900</extracomment>
+        <translation>Виртуальный модуль, диапазон %1 МГц: оборудование не задействовано</translation>
+    </message>
+    <message>
+        <source>Connected to a virtual module of the %1 MHz band: no hardware is involved, and nothing is sent to a radio.</source>
+        <extracomment>Log line: the window now talks to a module it makes up itself; %1: the band in MHz, 400 or 900</extracomment>
+        <translation>Подключено к виртуальному модулю диапазона %1 МГц: оборудование не задействовано, на радиомодуль ничего не отправляется.</translation>
+    </message>
+    <message>
+        <source>Write sent to the virtual module, not to a radio. Use &apos;Read Parameters&apos; to verify.</source>
+        <extracomment>Log line after a write to the module the window makes up itself; &apos;Read Parameters&apos; is the button: give it as that is translated</extracomment>
+        <translation>Запись отправлена виртуальному модулю, а не радиомодулю. Для проверки нажмите «Считать параметры».</translation>
+    </message>
+    <message>
+        <source>Reset command sent to the virtual module, not to a radio.</source>
+        <extracomment>Log line after a reset of the module the window makes up itself</extracomment>
+        <translation>Команда перезапуска отправлена виртуальному модулю, а не радиомодулю.</translation>
+    </message>
+    <message>
+        <source>Connect to a Virtual Module</source>
+        <extracomment>File menu item: opens a list of the bands, each a module that the window makes up itself, to try it without hardware</extracomment>
+        <translation>Подключиться к виртуальному модулю</translation>
+        <extra-menu>file</extra-menu>
+    </message>
 </context>
 <context>
     <name>e32::Form</name>

@@ -395,6 +395,32 @@ Qt %3</source>
 版本 %2
 Qt %3</translation>
     </message>
+    <message>
+        <source>Virtual Module, %1 MHz band: no hardware is involved</source>
+        <extracomment>Title of the connection frame while the window talks to a module it makes up itself, not to a serial port; %1: the band in MHz, 400 or 900</extracomment>
+        <translation>虚拟模块，%1 MHz 频段：不涉及任何硬件</translation>
+    </message>
+    <message>
+        <source>Connected to a virtual module of the %1 MHz band: no hardware is involved, and nothing is sent to a radio.</source>
+        <extracomment>Log line: the window now talks to a module it makes up itself; %1: the band in MHz, 400 or 900</extracomment>
+        <translation>已连接到 %1 MHz 频段的虚拟模块：不涉及任何硬件，不会向任何无线模块发送内容。</translation>
+    </message>
+    <message>
+        <source>Write sent to the virtual module, not to a radio. Use &apos;Read Parameters&apos; to verify.</source>
+        <extracomment>Log line after a write to the module the window makes up itself; &apos;Read Parameters&apos; is the button: give it as that is translated</extracomment>
+        <translation>写入命令已发送到虚拟模块，而非无线模块。请点击“读取参数”进行核对。</translation>
+    </message>
+    <message>
+        <source>Reset command sent to the virtual module, not to a radio.</source>
+        <extracomment>Log line after a reset of the module the window makes up itself</extracomment>
+        <translation>复位命令已发送到虚拟模块，而非无线模块。</translation>
+    </message>
+    <message>
+        <source>Connect to a Virtual Module</source>
+        <extracomment>File menu item: opens a list of the bands, each a module that the window makes up itself, to try it without hardware</extracomment>
+        <translation>连接到虚拟模块</translation>
+        <extra-menu>file</extra-menu>
+    </message>
 </context>
 <context>
     <name>e32::Form</name>
