@@ -403,6 +403,10 @@ class WinSerialSystem final : public SerialSystem {
       state.fOutX = FALSE;
       state.fInX = FALSE;
       state.fTXContinueOnXoff = TRUE;
+      // SetCommState refuses the two when they are equal, as some virtual and Bluetooth ports
+      // report them (0 and 0); unused without software flow control, but checked all the same.
+      state.XonChar = 0x11;   // DC1
+      state.XoffChar = 0x13;  // DC3
       state.fErrorChar = FALSE;
       state.fNull = FALSE;
       // Else one framing or parity error, a module at another parity, would stop every read

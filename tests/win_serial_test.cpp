@@ -60,6 +60,9 @@ class FakeComm final : public link::Win32Comm {
     driver_state.fDtrControl = DTR_CONTROL_HANDSHAKE;
     driver_state.fRtsControl = RTS_CONTROL_TOGGLE;
     driver_state.XonLim = 2048;  // the driver's own, kept
+    // As some virtual and Bluetooth ports report them.
+    driver_state.XonChar = 0;
+    driver_state.XoffChar = 0;
   }
 
   // The script.
@@ -104,9 +107,11 @@ class FakeComm final : public link::Win32Comm {
     if (e == ERROR_SUCCESS) *s = driver_state;
     return e;
   }
+  // Windows refuses equal flow-control characters, with or without flow control.
   DWORD set_state(HANDLE handle, const DCB& s) override {
     state = s;
-    return step("set_state", handle);
+    const DWORD e = step("set_state", handle);
+    return e == ERROR_SUCCESS && s.XonChar == s.XoffChar ? ERROR_INVALID_PARAMETER : e;
   }
   DWORD set_timeouts(HANDLE handle, const COMMTIMEOUTS& t) override {
     timeouts = t;
@@ -303,6 +308,8 @@ TEST_P(OpenSettings, TheDriverGets8BitsOneStopNoFlowControlAndLinesLow) {
   EXPECT_EQ(s.fDtrControl, static_cast<DWORD>(DTR_CONTROL_DISABLE));
   EXPECT_EQ(s.fRtsControl, static_cast<DWORD>(RTS_CONTROL_DISABLE));
   EXPECT_EQ(s.XonLim, 2048);
+  EXPECT_EQ(s.XonChar, 0x11);
+  EXPECT_EQ(s.XoffChar, 0x13);
 
   const COMMTIMEOUTS& t = comm->timeouts;
   EXPECT_EQ(t.ReadIntervalTimeout, MAXDWORD);
