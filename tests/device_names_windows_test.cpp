@@ -9,6 +9,7 @@ namespace e32::testing {
 namespace {
 
 struct NamesCase {
+  const char* what;
   const char* a;
   const char* b;
   bool same;
@@ -23,11 +24,16 @@ TEST_P(DeviceNames, NameOneDeviceInAnyCaseWithOrWithoutTheDevicePrefix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, DeviceNames,
-    ::testing::Values(NamesCase{"COM3", "COM3", true}, NamesCase{"com3", "COM3", true},
-                      NamesCase{"Com12", "cOM12", true}, NamesCase{R"(\\.\COM12)", "com12", true},
-                      NamesCase{R"(\\?\com5)", R"(\\.\COM5)", true},
-                      NamesCase{"CNCA0", "cnca0", true}, NamesCase{"COM3", "COM30", false},
-                      NamesCase{"COM3", "COM4", false}, NamesCase{R"(\\.\COM3)", "COM4", false}));
+    ::testing::Values(NamesCase{"Same", "COM3", "COM3", true},
+                      NamesCase{"LowerCase", "com3", "COM3", true},
+                      NamesCase{"MixedCase", "Com12", "cOM12", true},
+                      NamesCase{"DevicePath", R"(\\.\COM12)", "com12", true},
+                      NamesCase{"BothPrefixes", R"(\\?\com5)", R"(\\.\COM5)", true},
+                      NamesCase{"Virtual", "CNCA0", "cnca0", true},
+                      NamesCase{"LongerNumber", "COM3", "COM30", false},
+                      NamesCase{"OtherPort", "COM3", "COM4", false},
+                      NamesCase{"OtherPortByPath", R"(\\.\COM3)", "COM4", false}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace e32::testing
