@@ -2,7 +2,6 @@
 #include <QJsonObject>
 #include <QThread>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -11,6 +10,7 @@
 #include "e32ctl/output.hpp"
 #include "e32ctl/port_jobs.hpp"
 #include "e32ctl/stop.hpp"
+#include "link/device_names.hpp"
 #include "link/log_line.hpp"
 #include "profiles/profile_json.hpp"
 
@@ -129,9 +129,7 @@ std::optional<std::string> settle_ports(link::SerialSystem& serial,
   // Two threads on one device would split its replies between them.
   std::set<std::string> devices;
   for (const std::string& port : ports) {
-    std::error_code error;
-    const auto device = std::filesystem::canonical(port, error);
-    if (!devices.insert(error ? port : device.string()).second)
+    if (!devices.insert(link::device_key(port)).second)
       return "--port " + port + " names a device given already";
   }
   return std::nullopt;

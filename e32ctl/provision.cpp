@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -16,6 +15,7 @@
 #include "e32ctl/module_commands.hpp"
 #include "e32ctl/output.hpp"
 #include "e32ctl/stop.hpp"
+#include "link/device_names.hpp"
 #include "profiles/file_names.hpp"
 
 #ifndef Q_OS_WIN
@@ -129,12 +129,9 @@ class Report {
 UnitLine unit_on(link::SerialSystem& serial, const std::string& port) {
   UnitLine u;
   u.port = port;
-  std::error_code error;
-  const auto device = std::filesystem::canonical(port, error);
+  const std::string device = link::device_key(port);
   for (const link::PortInfo& info : serial.list_ports()) {
-    std::error_code other;
-    if (info.device != port && (error || std::filesystem::canonical(info.device, other) != device))
-      continue;
+    if (link::device_key(info.device) != device) continue;
     u.serial_number = info.serial_number;
     u.usb_id = link::usb_id_text(info);
     break;

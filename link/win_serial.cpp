@@ -197,16 +197,18 @@ class WinSerialPort final : public SerialPort {
     const auto left = std::chrono::ceil<milliseconds>(deadline - clock_.now());
     const DWORD error = comm_->flush(handle_, std::max(left, last_characters));
     if (error == WAIT_TIMEOUT || error == ERROR_IO_PENDING) {
-      // A flush that would not even be cancelled keeps the handle for good.
-      throw SerialError(
-          "The adapter did not finish sending within " + std::to_string(limit.count()) + " ms",
-          error == ERROR_IO_PENDING);
+      std::string text =
+          "The adapter did not finish sending within " + std::to_string(limit.count()) + " ms";
+      // A flush that would not even be cancelled keeps the handle for good: any later call on
+      // it but the close would wait behind it, and hang whoever made it.
+      if (error == ERROR_IO_PENDING) stuck_ = text;
+      throw SerialError(text, error == ERROR_IO_PENDING);
     }
     check(error);
   }
 
   void discard_output() noexcept override {
-    if (handle_ != nullptr) (void)comm_->purge(handle_, PURGE_TXABORT | PURGE_TXCLEAR);
+    if (handle_ != nullptr && !stuck_) (void)comm_->purge(handle_, PURGE_TXABORT | PURGE_TXCLEAR);
   }
 
   Bytes read(std::size_t max_bytes) override {
@@ -258,6 +260,7 @@ class WinSerialPort final : public SerialPort {
    public:
     explicit Busy(WinSerialPort& p) : p_(p) {
       if (p_.handle_ == nullptr) throw SerialError("The port is not open");
+      if (p_.stuck_) throw SerialError(*p_.stuck_, true);
       p_.busy_ = true;
     }
     Busy(const Busy&) = delete;
@@ -305,11 +308,12 @@ class WinSerialPort final : public SerialPort {
   // From the event loop, so never inside a call unless a call runs the loop.
   void watch_idle() noexcept {
     if (busy_ || gone_reported_ || handle_ == nullptr || !gone_handler_) return;
-    const DWORD error = clear_error();
-    if (!means_device_gone(error)) return;
+    // A handle the driver holds is not asked: the call would hang the loop.
+    const DWORD error = stuck_ ? ERROR_SUCCESS : clear_error();
+    if (!stuck_ && !means_device_gone(error)) return;
     gone_reported_ = true;
     try {
-      std::string text = comm_->error_text(error);
+      std::string text = stuck_ ? *stuck_ : comm_->error_text(error);
       // Posted rather than called: the handler closes and destroys this very port, and with
       // it the ticker that is calling.
       std::weak_ptr<bool> alive = alive_;
@@ -335,6 +339,7 @@ class WinSerialPort final : public SerialPort {
   milliseconds read_slice_{0};
   bool busy_ = false;
   bool gone_reported_ = false;
+  std::optional<std::string> stuck_;  // why the driver holds the handle for good
   std::function<void(const std::string&)> gone_handler_;
   std::unique_ptr<Ticker> ticker_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -403,6 +408,10 @@ class WinSerialSystem final : public SerialSystem {
       state.fOutX = FALSE;
       state.fInX = FALSE;
       state.fTXContinueOnXoff = TRUE;
+      // SetCommState refuses the two when they are equal, as some virtual and Bluetooth ports
+      // report them (0 and 0); unused without software flow control, but checked all the same.
+      state.XonChar = 0x11;   // DC1
+      state.XoffChar = 0x13;  // DC3
       state.fErrorChar = FALSE;
       state.fNull = FALSE;
       // Else one framing or parity error, a module at another parity, would stop every read

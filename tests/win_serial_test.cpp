@@ -3,10 +3,13 @@
 // lines of a real adapter. A few checks of the real calls at the end run under Wine as well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/win32_comm.hpp"
@@ -60,6 +63,9 @@ class FakeComm final : public link::Win32Comm {
     driver_state.fDtrControl = DTR_CONTROL_HANDSHAKE;
     driver_state.fRtsControl = RTS_CONTROL_TOGGLE;
     driver_state.XonLim = 2048;  // the driver's own, kept
+    // As some virtual and Bluetooth ports report them.
+    driver_state.XonChar = 0;
+    driver_state.XoffChar = 0;
   }
 
   // The script.
@@ -83,6 +89,7 @@ class FakeComm final : public link::Win32Comm {
   Bytes written;
   std::vector<milliseconds> flush_waits;
   int closes = 0;
+  bool held = false;  // by a flush that never ends: every call but the close would hang
 
   DWORD open(const std::string& p, HANDLE* handle) override {
     calls.push_back("open");
@@ -104,9 +111,11 @@ class FakeComm final : public link::Win32Comm {
     if (e == ERROR_SUCCESS) *s = driver_state;
     return e;
   }
+  // Windows refuses equal flow-control characters, with or without flow control.
   DWORD set_state(HANDLE handle, const DCB& s) override {
     state = s;
-    return step("set_state", handle);
+    const DWORD e = step("set_state", handle);
+    return e == ERROR_SUCCESS && s.XonChar == s.XoffChar ? ERROR_INVALID_PARAMETER : e;
   }
   DWORD set_timeouts(HANDLE handle, const COMMTIMEOUTS& t) override {
     timeouts = t;
@@ -166,9 +175,11 @@ class FakeComm final : public link::Win32Comm {
     *status = modem;
     return step("modem_status", handle);
   }
+  // ERROR_IO_PENDING: a flush the driver never ends, which holds the handle from then on.
   DWORD flush(HANDLE handle, milliseconds wait) override {
     flush_waits.push_back(wait);
     if (const DWORD e = step("flush", handle)) return e;
+    held = flush_result == ERROR_IO_PENDING;
     return flush_result;
   }
   [[nodiscard]] std::string error_text(DWORD error) const override {
@@ -188,6 +199,7 @@ class FakeComm final : public link::Win32Comm {
   DWORD step(const std::string& call, HANDLE handle) {
     calls.push_back(call);
     EXPECT_EQ(handle, port_handle()) << call;
+    EXPECT_FALSE(held) << call << " waits behind the flush for good";
     const auto failing = fails.find(call);
     return failing == fails.end() ? ERROR_SUCCESS : failing->second;
   }
@@ -303,6 +315,8 @@ TEST_P(OpenSettings, TheDriverGets8BitsOneStopNoFlowControlAndLinesLow) {
   EXPECT_EQ(s.fDtrControl, static_cast<DWORD>(DTR_CONTROL_DISABLE));
   EXPECT_EQ(s.fRtsControl, static_cast<DWORD>(RTS_CONTROL_DISABLE));
   EXPECT_EQ(s.XonLim, 2048);
+  EXPECT_EQ(s.XonChar, 0x11);
+  EXPECT_EQ(s.XoffChar, 0x13);
 
   const COMMTIMEOUTS& t = comm->timeouts;
   EXPECT_EQ(t.ReadIntervalTimeout, MAXDWORD);
@@ -528,6 +542,70 @@ INSTANTIATE_TEST_SUITE_P(
                       FlushCase{"Gone", ERROR_GEN_FAILURE, "", true},
                       FlushCase{"Refused", ERROR_INVALID_FUNCTION, "", false}),
     ByWhat{});
+
+// A flush that not even a cancel ends: the driver holds the handle, and every later call on it
+// would wait behind the flush, the transaction's release of the lines included.
+class StuckFlush : public WinSerial {
+ protected:
+  void SetUp() override {
+    comm->flush_result = ERROR_IO_PENDING;
+    port = open();
+  }
+  [[nodiscard]] std::vector<std::string> calls_after_flush() const {
+    const auto flush = std::find(comm->calls.begin(), comm->calls.end(), "flush");
+    EXPECT_NE(flush, comm->calls.end());
+    return {flush == comm->calls.end() ? flush : flush + 1, comm->calls.end()};
+  }
+  const std::string text = "The adapter did not finish sending within 700 ms";
+  std::unique_ptr<link::SerialPort> port;
+};
+
+TEST_F(StuckFlush, TheTransactionEndsAtOnceWithTheDeviceGoneAndOnlyTheCloseTouchesTheHandle) {
+  std::vector<std::string> log;
+  const auto result = link::run_transaction(
+      *port, true, CMD_RESET, 0, "RESET", [&](const std::string& line) { log.push_back(line); },
+      clock);
+  const std::string why =
+      "The adapter did not finish sending within " +
+      std::to_string((link::WRITE_WAIT + link::wire_time(CMD_RESET.size())).count()) + " ms";
+  EXPECT_TRUE(result.device_gone);
+  EXPECT_EQ(result.error, why);
+  EXPECT_EQ(log.back(), "Warning: could not toggle RTS/DTR: " + why);
+  port->close();
+  EXPECT_EQ(calls_after_flush(), (std::vector<std::string>{"close"}));
+  EXPECT_EQ(comm->closes, 1);
+}
+
+TEST_F(StuckFlush, EveryLaterCallFailsAtOnceAsTheDeviceGone) {
+  (void)failure_of([&] { port->drain(700ms); });
+  const std::vector<std::pair<const char*, std::function<void()>>> calls{
+      {"set_rts", [&] { port->set_rts(false); }},
+      {"set_dtr", [&] { port->set_dtr(false); }},
+      {"discard_input", [&] { port->discard_input(); }},
+      {"write", [&] { port->write(CMD_READ_PARAMS); }},
+      {"drain", [&] { port->drain(700ms); }},
+      {"read", [&] { (void)port->read(6); }},
+      {"input_line", [&] { (void)port->input_line(link::InputLine::cts); }},
+  };
+  for (const auto& [name, call] : calls) {
+    const auto e = failure_of(call);
+    EXPECT_EQ(e.what(), text) << name;
+    EXPECT_TRUE(e.device_gone()) << name;
+  }
+  port->discard_output();
+  EXPECT_TRUE(port->is_open());
+  EXPECT_TRUE(calls_after_flush().empty());
+}
+
+TEST_F(StuckFlush, TheIdleWatchReportsItGoneWithoutAskingTheDriver) {
+  std::vector<std::string> reported;
+  port->on_device_gone([&](const std::string& why) { reported.push_back(why); });
+  (void)failure_of([&] { port->drain(700ms); });
+  loop->tick();
+  loop->run_posted();
+  EXPECT_EQ(reported, (std::vector<std::string>{text}));
+  EXPECT_TRUE(calls_after_flush().empty());
+}
 
 // ---- Lines ----------------------------------------------------------------------------------
 

@@ -10,7 +10,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(test_protocol protocol_test.cpp fields_test.cpp profile_test.cpp air_rules_test.cpp)
 target_link_libraries(test_protocol PRIVATE e32_protocol GTest::gtest_main)
 
-add_executable(test_link transaction_test.cpp aux_test.cpp)
+add_executable(test_link transaction_test.cpp aux_test.cpp device_names_windows_test.cpp)
 target_link_libraries(test_link PRIVATE e32_link GTest::gtest_main)
 
 add_executable(test_emulator emulator_test.cpp)
