@@ -25,6 +25,8 @@ struct VirtualCase {
   std::string err;  // and for all of standard error
 };
 
+void PrintTo(const VirtualCase& c, std::ostream* os) { *os << c.name; }
+
 class VirtualCommand : public ::testing::TestWithParam<VirtualCase> {};
 
 TEST_P(VirtualCommand, ReachesTheModulesByNameAlone) {
