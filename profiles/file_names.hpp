@@ -1,6 +1,6 @@
-// Files named as a user gave them: by their bytes on Linux, whatever they are; in UTF-8 on
-// Windows, whose own names are UTF-16. The system's own part; the rest of the code keeps names
-// as std::string.
+// Files named as a user gave them: by their bytes on Linux, whatever they are; on Windows, whose
+// own names are UTF-16, by the units of that as wide_names.hpp keeps them. The system's own
+// part; the rest of the code keeps names as std::string.
 #pragma once
 
 #include <cstdio>
