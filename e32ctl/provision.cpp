@@ -19,10 +19,6 @@
 #include "profiles/file_names.hpp"
 #include "protocol/replies.hpp"
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
-
 namespace e32::cli {
 namespace {
 
@@ -102,9 +98,7 @@ class Report {
     if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size() ||
         std::fflush(file_.get()) != 0)
       return std::string("cannot write the report: ") + std::strerror(errno);
-#ifndef Q_OS_WIN
-    if (::fsync(::fileno(file_.get())) != 0) return "cannot write the report to the disk";
-#endif
+    if (!sync_to_disk(file_.get())) return "cannot write the report to the disk";
     return std::nullopt;
   }
 

@@ -1,3 +1,5 @@
+#include <io.h>
+
 #include <string_view>
 
 #include "profiles/file_names.hpp"
@@ -88,5 +90,8 @@ FileHandle open_file(const std::string& name, const char* mode) {
   const std::wstring wide_mode(narrow.begin(), narrow.end());  // ASCII letters only
   return {::_wfopen(file_path(name).c_str(), wide_mode.c_str()), &std::fclose};
 }
+
+// FlushFileBuffers, through the C run-time's descriptor.
+bool sync_to_disk(std::FILE* file) { return ::_commit(::_fileno(file)) == 0; }
 
 }  // namespace e32

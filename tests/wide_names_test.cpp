@@ -68,6 +68,8 @@ TEST(FileNames, AFileIsFoundByTheNameItWasGiven) {
     const FileHandle out = open_file(narrow, "wb");
     ASSERT_NE(out, nullptr);
     ASSERT_GE(std::fputs("{}", out.get()), 0);
+    EXPECT_EQ(std::fflush(out.get()), 0);
+    EXPECT_TRUE(sync_to_disk(out.get()));
   }
   EXPECT_TRUE(std::filesystem::exists(path));
   {
@@ -75,6 +77,20 @@ TEST(FileNames, AFileIsFoundByTheNameItWasGiven) {
     ASSERT_NE(in, nullptr);
     std::array<char, 4> text{};
     EXPECT_EQ(std::fread(text.data(), 1, text.size(), in.get()), 2U);
+  }
+  std::filesystem::remove(path);
+}
+
+// A stream Windows cannot put on the disk: FlushFileBuffers refuses a handle not open to write.
+TEST(FileNames, SyncingAStreamOpenOnlyToReadFails) {
+  const auto path = std::filesystem::temp_directory_path() / L"e32 sync.json";
+  { const FileHandle out = open_file(narrow_name(path.native()), "wb"); }
+  {
+    const FileHandle in = open_file(narrow_name(path.native()), "rb");
+    ASSERT_NE(in, nullptr);
+    errno = 0;
+    EXPECT_FALSE(sync_to_disk(in.get()));
+    EXPECT_NE(errno, 0);
   }
   std::filesystem::remove(path);
 }
