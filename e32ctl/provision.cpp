@@ -18,10 +18,6 @@
 #include "link/device_names.hpp"
 #include "profiles/file_names.hpp"
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
-
 namespace e32::cli {
 namespace {
 
@@ -115,9 +111,7 @@ class Report {
     if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size() ||
         std::fflush(file_.get()) != 0)
       return std::string("cannot write the report: ") + std::strerror(errno);
-#ifndef Q_OS_WIN
-    if (::fsync(::fileno(file_.get())) != 0) return "cannot write the report to the disk";
-#endif
+    if (!sync_to_disk(file_.get())) return "cannot write the report to the disk";
     return std::nullopt;
   }
 

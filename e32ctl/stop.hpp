@@ -1,7 +1,7 @@
 // How e32ctl is stopped in the middle of a command: SIGINT, SIGTERM and SIGHUP (Ctrl+C,
-// Ctrl+Break and a closed console on Windows), or an output that cannot be written. Every port
-// then finishes or abandons its transaction at the next safe point, so that no frame is cut and the
-// modem lines are released before the port closes.
+// Ctrl+Break and a closed console or the session's end on Windows), or an output that cannot be
+// written. Every port then finishes or abandons its transaction at the next safe point, so that no
+// frame is cut and the modem lines are released before the port closes.
 #pragma once
 
 #include <atomic>
@@ -10,7 +10,8 @@
 namespace e32::cli {
 
 // What asked us to stop: on Linux SIGINT, SIGTERM and SIGHUP; on Windows Ctrl+C, Ctrl+Break
-// and the console closing. Each ends with the status its signal gives on Linux.
+// and the console closing or the session ending (logoff, shutdown). Each ends with the status its
+// signal gives on Linux.
 enum class StopCause : int { none = 0, interrupt, terminate, hang_up };
 
 // Catches each cause of a stop (a second one ends the process at once). The system's own part.

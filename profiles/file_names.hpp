@@ -1,6 +1,6 @@
-// Files named as a user gave them: by their bytes on Linux, whatever they are; in UTF-8 on
-// Windows, whose own names are UTF-16. The system's own part; the rest of the code keeps names
-// as std::string.
+// Files named as a user gave them: by their bytes on Linux, whatever they are; on Windows, whose
+// own names are UTF-16, by the units of that as wide_names.hpp keeps them. The system's own
+// part; the rest of the code keeps names as std::string.
 #pragma once
 
 #include <cstdio>
@@ -25,5 +25,8 @@ bool is_regular_file(std::FILE* file);
 inline std::string not_a_regular_file(const std::string& name) {
   return name + " is not a regular file";
 }
+// Puts what the stream has handed to the system (after fflush) on the disk itself, so that a
+// power cut keeps it; false, with errno set, where it cannot.
+bool sync_to_disk(std::FILE* file);
 
 }  // namespace e32

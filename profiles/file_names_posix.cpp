@@ -35,4 +35,6 @@ bool is_regular_file(std::FILE* file) {
   return ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool sync_to_disk(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }
+
 }  // namespace e32

@@ -13,6 +13,10 @@ target_link_libraries(test_protocol PRIVATE e32_protocol GTest::gtest_main)
 add_executable(test_link transaction_test.cpp aux_test.cpp device_names_windows_test.cpp)
 target_link_libraries(test_link PRIVATE e32_link GTest::gtest_main)
 
+# Windows' file names, as e32ctl and the profiles take them.
+add_executable(test_file_names wide_names_test.cpp)
+target_link_libraries(test_file_names PRIVATE e32_profiles GTest::gtest_main)
+
 add_executable(test_emulator emulator_test.cpp)
 target_link_libraries(test_emulator PRIVATE e32_emulator GTest::gtest_main)
 
@@ -25,6 +29,11 @@ target_link_libraries(test_virtual_ports PRIVATE e32_virtual_ports GTest::gtest_
 # The Windows serial system through its seam: what Wine's COM ports cannot show.
 add_executable(test_win_serial win_serial_test.cpp)
 target_link_libraries(test_win_serial PRIVATE e32_win_serial GTest::gtest_main)
+
+# For tools/test-windows: e32ctl.exe given names that Wine cannot take from Linux.
+add_executable(wide_command support/wide_command.cpp)
+target_link_libraries(wide_command PRIVATE shell32)
+target_link_options(wide_command PRIVATE -static)
 
 add_library(e32_test_support STATIC support/qt_main.cpp)
 target_link_libraries(e32_test_support PUBLIC e32_window Qt6::Test GTest::gtest)
@@ -48,8 +57,8 @@ target_compile_options(installer_driver PRIVATE -municode)
 target_link_options(installer_driver PRIVATE -municode -static)
 
 # Run under Wine: CMake puts the toolchain's emulator before each.
-foreach(test test_protocol test_link test_emulator test_path_list test_virtual_ports
-             test_win_serial test_window)
+foreach(test test_protocol test_link test_file_names test_emulator test_path_list
+             test_virtual_ports test_win_serial test_window)
   add_test(NAME ${test} COMMAND ${test})
 endforeach()
 # The offscreen platform of Windows has no system fonts: it takes them from a folder, without
