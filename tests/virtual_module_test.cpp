@@ -558,9 +558,11 @@ TEST(VirtualAir, TheAirsFaultsAreAsAskedAndASeedRepeatsThem) {
     for (int i = 0; i < 8 * 58; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 7));
     return bytes;
   }();
-  // What module 1 heard of module 0's eight packets, with the air's counts.
+  // What module 1 heard of module 0's eight packets, with the air's counts. Each run links
+  // afresh: a link left by the run before may lead by now to another program's pseudo-terminal.
+  int runs = 0;
   const auto run = [&](const QStringList& faults) {
-    const QString link = dir.filePath("m");
+    const QString link = dir.filePath(QStringLiteral("m%1-").arg(runs++));
     Emulator emu;
     EXPECT_TRUE(
         emu.start_many(link, 2, QStringList{"--mode", "normal", "--profile", fast} + faults));
