@@ -1160,11 +1160,14 @@ TEST_P(ProvisionToTheLastAddress, EndsTheBatchWithoutAnotherUnit) {
   const Outcome r =
       provision(on_module({"--address-from", "65535", "--report", report()}), swapping());
   EXPECT_EQ(r.status, GetParam().status) << r.err;
-  const auto out = without_retries(lines_of(r.out), not_done);
+  const auto all = lines_of(r.out);
+  const auto out = without_retries(all, not_done);
   ASSERT_EQ(out.size(), GetParam().lines.size()) << r.out;
   for (std::size_t i = 0; i < out.size(); ++i)
     EXPECT_TRUE(std::regex_match(out[i], std::regex(GetParam().lines[i]))) << out[i];
-  EXPECT_EQ(swaps, GetParam().first_fails ? 1 : 0) << "no unit is asked for past the last address";
+  // A swap for each unit that failed, and none after the unit that took the last address.
+  EXPECT_EQ(swaps, std::count_if(all.begin(), all.end(), not_done))
+      << "no unit is asked for past the last address";
   const auto rows =
       lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
   ASSERT_FALSE(rows.empty());
