@@ -407,7 +407,9 @@ TEST(E32ctlPort, APortHeldUnderAnyNameIsBusyWithItsHoldersProcessId) {
                            std::to_string(::getpid()) + " has it open\n";
   for (const auto& [held_by, asked_by] :
        {std::pair{device, link}, std::pair{link, device}, std::pair{link_to_link, link}}) {
-    const auto holder = link::make_system_serial()->open({held_by.toStdString()});
+    link::PortSettings held;
+    held.name = held_by.toStdString();
+    const auto holder = link::make_system_serial()->open(held);
     const Outcome r = e32ctl({"read", "--port", asked_by});
     EXPECT_EQ(r.status, 3) << held_by.toStdString() << " then " << asked_by.toStdString();
     EXPECT_EQ(r.err, "e32ctl: " + asked_by.toStdString() + ": " + busy);

@@ -150,7 +150,9 @@ TEST(PtyOpen, APortAnotherProgramHoldsIsBusyUnderAnyName) {
   QTemporaryDir dir;
   const QString link = dir.filePath("module");
   ASSERT_TRUE(QFile::link(QString::fromStdString(module.port_name()), link));
-  const auto holder = link::make_system_serial()->open({module.port_name()});
+  link::PortSettings held;
+  held.name = module.port_name();
+  const auto holder = link::make_system_serial()->open(held);
   auto dialogs = std::make_shared<FakeDialogs>();
   E32Configurator window(Services{link::make_system_serial(), dialogs});
   window.port_var.set(link.toStdString());

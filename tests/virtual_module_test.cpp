@@ -356,7 +356,7 @@ TEST(VirtualModuleFraming, AWriteOfAClientThatWentAtOnceIsStillTaken) {
   Emulator emu;
   ASSERT_TRUE(emu.start(link));
   Bytes backlog(600, 0xC1);
-  backlog.insert(backlog.end(), {0xC0, 0x00, 0x05, 0x1A, 0x3C, 0x40});
+  for (const std::uint8_t byte : {0xC0, 0x00, 0x05, 0x1A, 0x3C, 0x40}) backlog.push_back(byte);
   ASSERT_TRUE(RawClient(link.toStdString()).send(backlog));
   const Outcome read = e32ctl({"--port", link, "read", "--json"});
   EXPECT_EQ(read.status, 0) << read.err;
