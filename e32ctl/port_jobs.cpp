@@ -133,15 +133,14 @@ class Session {
       code = std::get<VersionInfo>(version).freq_code;
       why = "is unknown (frequency band " + band_text(*code) + ")";
     }
-    const BandFit fit = band_fit(asked, code);
-    if (fit.kind == BandFit::Kind::other)
+    const BandEntry* module = code ? band_of_freq_code(*code) : nullptr;
+    if (module != nullptr && module != &asked)
       return Failure{.status = BAD_INPUT,
-                     .text = "the module's band is " + band_key(*fit.module) + " (frequency band " +
+                     .text = "the module's band is " + band_key(*module) + " (frequency band " +
                              band_text(*code) + "), not " + band_key(asked) +
                              " as the profile or --band gives. Nothing was written.",
                      .other_band = true};
-    if (fit.kind == BandFit::Kind::unknown && job_.warn &&
-        !job_.band_unchecked_said->exchange(true))
+    if (module == nullptr && job_.warn && !job_.band_unchecked_said->exchange(true))
       job_.warn("the module's band " + why + ": the " + band_key(asked) +
                 " band's settings are written without a check of the band");
     return std::nullopt;

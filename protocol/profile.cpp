@@ -177,10 +177,4 @@ std::optional<int> frequency_mhz(const BandEntry& band, int chan) {
   return band.base + chan;
 }
 
-BandFit band_fit(const BandEntry& asked, std::optional<std::uint8_t> freq_code) {
-  const BandEntry* module = freq_code ? band_of_freq_code(*freq_code) : nullptr;
-  if (module == nullptr) return {};
-  return {module == &asked ? BandFit::Kind::same : BandFit::Kind::other, module};
-}
-
 }  // namespace e32

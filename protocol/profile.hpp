@@ -75,13 +75,4 @@ const BandEntry* band_of_freq_code(std::uint8_t freq_code);
 // The carrier of a channel; none when the channel is outside the band.
 std::optional<int> frequency_mhz(const BandEntry& band, int chan);
 
-// Whether settings of the band `asked` are for a module, as its version record tells: its
-// frequency code, none when the record could not be read.
-struct BandFit {
-  enum class Kind { same, other, unknown };
-  Kind kind = Kind::unknown;
-  const BandEntry* module = nullptr;  // the module's band, when the code names one
-};
-BandFit band_fit(const BandEntry& asked, std::optional<std::uint8_t> freq_code);
-
 }  // namespace e32
