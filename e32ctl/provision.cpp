@@ -119,12 +119,12 @@ class Report {
   bool jsonl_ = false;
 };
 
-// What a unit's port tells of its adapter.
-UnitLine unit_on(link::SerialSystem& serial, const std::string& port) {
+// What a unit's port tells of its adapter, among the ports the system lists.
+UnitLine unit_on(const std::vector<link::PortInfo>& listed, const std::string& port) {
   UnitLine u;
   u.port = port;
   const std::string device = link::device_key(port);
-  for (const link::PortInfo& info : serial.list_ports()) {
+  for (const link::PortInfo& info : listed) {
     if (link::device_key(info.device) != device) continue;
     u.serial_number = info.serial_number;
     u.usb_id = link::usb_id_text(info);
@@ -177,6 +177,8 @@ class Provisioning {
       advance();
     }
     const auto outcomes = run_ports(serial_, r_, plans);
+    // Once for every adapter: each listing asks the system for all its ports.
+    const auto listed = serial_.list_ports();
     int status = DONE;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
       const Outcome& o = outcomes[i];
@@ -188,7 +190,7 @@ class Provisioning {
         print_human(name + address_text(o) + " not done: " + o.error);
         print_err("e32ctl: " + name + o.error + "\n");
       }
-      if (o.written && !finish(unit_on(serial_, r_.ports[i]), o, name)) status = MODULE_FAILED;
+      if (o.written && !finish(unit_on(listed, r_.ports[i]), o, name)) status = MODULE_FAILED;
     }
     return stopped_status().value_or(status);
   }
@@ -205,7 +207,7 @@ class Provisioning {
       print_err("e32ctl: " + settings_.name + ": cannot open the port: " + e.what() + "\n");
       return PORT_FAILED;
     }
-    adapter_ = unit_on(serial_, settings_.name);
+    adapter_ = unit_on(serial_.list_ports(), settings_.name);
     const Job job = port_job(r_, nullptr, serial_, settings_.name, false);
     bool taken_off = false;  // whether the module on the adapter must go before the next unit
     int failures = 0;
@@ -297,7 +299,7 @@ class Provisioning {
       } catch (const link::SerialError&) {
         continue;  // not there yet, or not yet ready to be opened
       }
-      adapter_ = unit_on(serial_, settings_.name);  // it may be another adapter
+      adapter_ = unit_on(serial_.list_ports(), settings_.name);  // it may be another adapter
       print_err("e32ctl: " + settings_.name + ": the adapter is back\n");
       return true;
     }
