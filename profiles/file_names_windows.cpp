@@ -12,7 +12,6 @@ namespace e32 {
 std::string narrow_name(std::wstring_view wide) {
   std::string out;
   out.reserve(wide.size());
-  const auto put = [&out](unsigned byte) { out += static_cast<char>(byte); };
   for (std::size_t i = 0; i < wide.size(); ++i) {
     char32_t c = wide[i];
     const char32_t next = i + 1 < wide.size() ? wide[i + 1] : 0;
@@ -20,21 +19,7 @@ std::string narrow_name(std::wstring_view wide) {
       c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
       ++i;
     }
-    if (c < 0x80) {
-      put(c);
-    } else if (c < 0x800) {
-      put(0xC0 | (c >> 6));
-      put(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {  // an unpaired surrogate too
-      put(0xE0 | (c >> 12));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    } else {
-      put(0xF0 | (c >> 18));
-      put(0x80 | ((c >> 12) & 0x3F));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    }
+    append_utf8(out, c);  // an unpaired surrogate too
   }
   return out;
 }
