@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "link/device_names.hpp"
+
 namespace e32::link {
 namespace {
 
@@ -42,10 +44,6 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
            return std::toupper(static_cast<unsigned char>(a)) ==
                   std::toupper(static_cast<unsigned char>(b));
          });
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && starts_with_nocase(a, b);
 }
 
 // The number of COMn, none for any other name.
@@ -356,8 +354,9 @@ class WinSerialSystem final : public SerialSystem {
   [[nodiscard]] std::vector<PortInfo> list_ports() const override {
     std::vector<PortInfo> ports;
     const auto listed = [&ports](const std::string& name) {
-      return std::any_of(ports.begin(), ports.end(),
-                         [&name](const PortInfo& p) { return same_name(p.device, name); });
+      return std::any_of(ports.begin(), ports.end(), [key = device_key(name)](const PortInfo& p) {
+        return device_key(p.device) == key;
+      });
     };
     for (const DevicePort& device : comm_->device_ports()) {
       if (device.port_name.empty() || starts_with_nocase(device.port_name, "LPT") ||
