@@ -150,12 +150,6 @@ int run(bool add, const Environment& env, const std::wstring& folder) {
       say(what + " is on " + where + " already.");
       return 0;
     }
-    // Only ever the value read, whole, with our folder after it.
-    if (grown->size() <= before->text.size() ||
-        grown->compare(0, before->text.size(), before->text) != 0) {
-      say(where + " is left as it is: the new value would not keep the old one whole.");
-      return 1;
-    }
     if (grown->size() > e32::path_list::MAX_LENGTH) {
       say(where + " is left as it is: with " + what + " it would be longer than Windows takes.");
       return 1;
