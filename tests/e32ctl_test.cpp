@@ -843,28 +843,19 @@ Outcome e32ctl_losing(Lost how, const QStringList& args, int wait_ms = 30000) {
     out = ends[1];
   }
   EXPECT_TRUE(how == Lost::closed || out >= 0);
-  QProcess p;
-  // In the child, after QProcess has laid out its streams.
-  p.setChildProcessModifier([out] {
-    if (out < 0)
-      ::close(STDOUT_FILENO);
-    else
-      ::dup2(out, STDOUT_FILENO);
-  });
-  p.start(QStringLiteral(E32CTL), args);
-  EXPECT_TRUE(p.waitForStarted(5000));
-  if (out >= 0) ::close(out);
-  p.closeWriteChannel();
-  const bool finished = p.waitForFinished(wait_ms);
-  EXPECT_TRUE(finished) << args.join(' ').toStdString() << " still runs";
-  if (!finished) {
-    p.kill();
-    p.waitForFinished(5000);
-  }
-  Outcome r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.err = p.readAllStandardError().toStdString();
-  return r;
+  // Closed here once the child has its own copy.
+  return e32ctl_in(
+      args, {},
+      [out](pid_t) {
+        if (out >= 0) ::close(out);
+      },
+      QStringLiteral(E32CTL), {}, wait_ms,
+      [out] {
+        if (out < 0)
+          ::close(STDOUT_FILENO);
+        else
+          ::dup2(out, STDOUT_FILENO);
+      });
 }
 
 // What the system says of each.
@@ -1307,24 +1298,13 @@ TEST_F(Provision, AModuleThatAnswersImplausiblyIsSaidOnceForEachUnitAwaited) {
 // The child's files may grow to `bytes` at most, as on a full disk: a write past it fails
 // (EFBIG, with SIGXFSZ ignored), and what fitted stays.
 Outcome e32ctl_with_file_limit(const QStringList& args, rlim_t bytes) {
-  QProcess p;
-  p.setChildProcessModifier([bytes] {
+  return e32ctl_in(args, {}, {}, QStringLiteral(E32CTL), {}, 30000, [bytes] {
     const rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignore, nullptr);
   });
-  p.start(QStringLiteral(E32CTL), args);
-  Outcome r;
-  if (!p.waitForFinished(30000)) {
-    p.kill();
-    p.waitForFinished(5000);
-  }
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = p.readAllStandardOutput().toStdString();
-  r.err = p.readAllStandardError().toStdString();
-  return r;
 }
 
 struct TornReport {
