@@ -1395,12 +1395,17 @@ TEST_F(Provision, SigintWhileTheProfileIsReadEndsWithItsStatus) {
   EXPECT_EQ(settled(module), "");
 }
 
-// The README's flow: units swapped by the virtual module itself.
-TEST(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
+// e32ctl emulate, linked in the test's own folder, and a profile of the factory defaults.
+class ProvisionVirtual : public ::testing::Test {
+ protected:
+  ProvisionVirtual() { std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out; }
   QTemporaryDir dir;
   const QString link = dir.filePath("e32");
   const QString profile = dir.filePath("unit.json");
-  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+};
+
+// The README's flow: units swapped by the virtual module itself.
+TEST_F(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
   QProcess emu;
   emu.start(QStringLiteral(E32CTL), {"emulate", "--swap-every", "1000", "--link", link});
   ASSERT_TRUE(emu.waitForReadyRead(5000));
@@ -1417,11 +1422,7 @@ TEST(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
 
 // Units off the shelf may all hold the profile already: each unit seen gone and then answering
 // is the next, whatever it holds.
-TEST(ProvisionVirtual, UnitsThatHoldTheProfileAlreadyAreEachTheNextUnit) {
-  QTemporaryDir dir;
-  const QString link = dir.filePath("sw");
-  const QString profile = dir.filePath("defaults.json");
-  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+TEST_F(ProvisionVirtual, UnitsThatHoldTheProfileAlreadyAreEachTheNextUnit) {
   Emulator emu;
   ASSERT_TRUE(emu.start(link, {"--swap-every", "1000"}));
   const Outcome r = e32ctl({"--port", link, "provision", profile, "--count", "3"});
@@ -1436,11 +1437,7 @@ TEST(ProvisionVirtual, UnitsThatHoldTheProfileAlreadyAreEachTheNextUnit) {
 }
 
 // The emulator's late answers, as write and provision both take them.
-TEST(ProvisionVirtual, AModuleThatAnswersLateIsProvisionedAsItIsWritten) {
-  QTemporaryDir dir;
-  const QString link = dir.filePath("late");
-  const QString profile = dir.filePath("unit.json");
-  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+TEST_F(ProvisionVirtual, AModuleThatAnswersLateIsProvisionedAsItIsWritten) {
   Emulator emu;
   ASSERT_TRUE(emu.start(link, {"--fault", "late:300"}));
   const Outcome write = e32ctl({"--port", link, "write", "--band", "400", "--channel", "61"});
