@@ -1045,6 +1045,11 @@ class Provision : public ::testing::Test {
   }
   QString profile() const { return dir.filePath("unit.json"); }
   QString report(const char* name = "units.csv") const { return dir.filePath(name); }
+  // The lines of the report `name`, as they are now.
+  std::vector<std::string> report_lines(const char* name = "units.csv") const {
+    return lines_of(
+        (std::stringstream() << std::ifstream(report(name).toStdString()).rdbuf()).str());
+  }
   QStringList on_module(const QStringList& args) const {
     return QStringList{"provision", profile()} + args +
            QStringList{"--port", QString::fromStdString(module.port_name())};
@@ -1077,8 +1082,7 @@ TEST_F(Provision, FiveSwapsGiveFiveConsecutiveAddressesAndFiveReportLines) {
                    " written and verified, [0-9]+\\.[0-9]{3} s" + then)))
         << out[static_cast<std::size_t>(i)];
   }
-  const auto rows =
-      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  const auto rows = report_lines();
   ASSERT_EQ(rows.size(), 6U);
   EXPECT_EQ(rows[0], "time,port,adapter_serial,usb_vid_pid,address,channel,frame,verified");
   for (int i = 0; i < 5; ++i) {
@@ -1118,10 +1122,9 @@ TEST_F(Provision, AUnitThatIgnoresTheWriteIsNotCountedAndItsAddressGoesToTheNext
   EXPECT_TRUE(std::regex_search(out[2], std::regex("^unit [0-9]+: address 101 written and "
                                                    "verified, ")))
       << out[2];
-  const auto rows = without_retries(
-      lines_of((std::stringstream() << std::ifstream(report("units.jsonl").toStdString()).rdbuf())
-                   .str()),
-      [](const std::string& row) { return json(row).toObject()["verified"] == false; });
+  const auto rows = without_retries(report_lines("units.jsonl"), [](const std::string& row) {
+    return json(row).toObject()["verified"] == false;
+  });
   ASSERT_EQ(rows.size(), 3U);
   const std::vector<std::pair<int, bool>> expected{{100, true}, {101, false}, {101, true}};
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -1161,8 +1164,7 @@ TEST_P(ProvisionToTheLastAddress, EndsTheBatchWithoutAnotherUnit) {
   // A swap for each unit that failed, and none after the unit that took the last address.
   EXPECT_EQ(swaps, std::count_if(all.begin(), all.end(), not_done))
       << "no unit is asked for past the last address";
-  const auto rows =
-      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  const auto rows = report_lines();
   ASSERT_FALSE(rows.empty());
   EXPECT_TRUE(rows.back().ends_with(",65535,60,C0 FF FF 1A 3C 40,true")) << rows.back();
   EXPECT_EQ(hex_text(module.params()), "C0 FF FF 1A 3C 40");
@@ -1209,8 +1211,7 @@ TEST_F(Provision, SigintWithinAUnitLeavesNoHalfFrameAndTheReportKeepsEveryFinish
       << "left " << hex_text(taken) << ", skipped " << hex_text(skipped);
   EXPECT_NE(hex_text(module.received()).find("C0 00 65 1A 3C 40"), std::string::npos)
       << "the frame went out whole";
-  const auto rows =
-      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  const auto rows = report_lines();
   ASSERT_EQ(rows.size(), 3U);
   EXPECT_TRUE(rows[1].ends_with(",100,60,C0 00 64 1A 3C 40,true")) << rows[1];
   EXPECT_TRUE(rows[2].ends_with(",101,60,C0 00 65 1A 3C 40,false")) << "written, not verified";
@@ -1333,8 +1334,7 @@ TEST_P(ProvisionTornReport, TheNextBatchStartsALineOfItsOwn) {
       << full.err;
   ASSERT_EQ(std::filesystem::file_size(file.toStdString()), size + 20) << "a record cut short";
   ASSERT_EQ(e32ctl(batch(102)).status, 0);
-  const auto rows =
-      lines_of((std::stringstream() << std::ifstream(file.toStdString()).rdbuf()).str());
+  const auto rows = report_lines(GetParam().file);
   const std::size_t first = GetParam().header_lines;
   ASSERT_EQ(rows.size(), first + 3) << "a line each, the one cut short too";
   EXPECT_EQ(rows[first + 1].size(), 20U);
@@ -1566,8 +1566,7 @@ TEST_P(ProvisionOfAnotherBand, EndsTheBatchAtTheUnitAndWritesNothingToIt) {
   for (std::size_t i = 0; i < out.size(); ++i)
     EXPECT_TRUE(std::regex_match(out[i], std::regex(c.lines[i]))) << out[i];
   EXPECT_EQ(hex_text(module.params()), c.held);
-  const auto rows =
-      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  const auto rows = report_lines();
   EXPECT_EQ(rows.size(), c.rows);
 }
 
