@@ -521,8 +521,7 @@ void E32Configurator::_connect_virtual(const BandEntry& band) {
     _log(tr("Disconnected."));
   }
   // Never remembered: the next start offers the serial ports again.
-  std::string name(emulator::VIRTUAL_PORT);
-  if (&band != &BAND_TABLE.front()) name.append(":").append(band_key(band));
+  const std::string name = emulator::virtual_port(band);
   try {
     ser = services_.serial->open({name, 9600, kReadTimeout, {}});
   } catch (const std::exception& e) {
