@@ -172,8 +172,9 @@ class E32Configurator : public QWidget {
   void _say(Widget* widget, void (Base::*show)(const QString&), const char* source);
   void _retranslate();
   void _choose_language(const QString& choice);
+  // Its title in every language; none: one that the caller sets.
   QGroupBox* _frame(QVBoxLayout* outer, const char* caption, int stretch = 0);
-  // Connect or Disconnect, as the port is.
+  // Connect or Disconnect, and the connection frame's title, as the connection is.
   void _show_connection();
   void _show_port_tooltips();
   static QString _profile_filter();
