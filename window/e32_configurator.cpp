@@ -467,12 +467,7 @@ void E32Configurator::_show_connection() {
 }
 
 void E32Configurator::_toggle_connect() {
-  if (ser && ser->is_open()) {
-    _close_port();
-    //: Log line: the port was closed
-    _log(tr("Disconnected."));
-    return;
-  }
+  if (_disconnect()) return;
   if (!services_.serial->available()) {
     //: Title of an error box: the program was built without a library it needs
     const QString title = tr("Missing dependency");
@@ -512,11 +507,7 @@ void E32Configurator::_toggle_connect() {
 }
 
 void E32Configurator::_connect_virtual(const BandEntry& band) {
-  if (ser && ser->is_open()) {
-    _close_port();
-    //: Log line: the port was closed
-    _log(tr("Disconnected."));
-  }
+  (void)_disconnect();
   // Never remembered: the next start offers the serial ports again.
   const std::string name = emulator::virtual_port(band);
   try {
@@ -546,6 +537,14 @@ bool E32Configurator::_ensure_connected() {
   //: Text of the "Not connected" box
   services_.dialogs->warning(this, title, tr("Connect to a serial port first."));
   return false;
+}
+
+bool E32Configurator::_disconnect() {
+  if (!ser || !ser->is_open()) return false;
+  _close_port();
+  //: Log line: the port was closed
+  _log(tr("Disconnected."));
+  return true;
 }
 
 void E32Configurator::_close_port() {

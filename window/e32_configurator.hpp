@@ -180,6 +180,8 @@ class E32Configurator : public QWidget {
   static QString _profile_filter();
   // Closes and forgets the port, and shows the button as disconnected.
   void _close_port();
+  // The same for a port that is open, and says so in the log; whether one was.
+  bool _disconnect();
   void _drop_vanished_port(const std::string& reason);
   void _show_ports(const std::vector<link::PortInfo>& ports, bool follow);
   void _recall_settings();
