@@ -54,8 +54,6 @@ void LocalLine::wake() {
 bool LocalLine::follow_clients() {
   const std::lock_guard lock(mutex_);
   const bool opened = opened_;
-  if (opened_) unheard_ = false;
-  if (closed_ && !open_) unheard_ = true;
   heard_ = open_;
   opened_ = false;
   closed_ = false;
@@ -67,10 +65,8 @@ bool LocalLine::heard() const {
   return heard_;
 }
 
-bool LocalLine::unheard() const {
-  const std::lock_guard lock(mutex_);
-  return unheard_;
-}
+// No bytes come before the first client: one that is not heard has gone.
+bool LocalLine::unheard() const { return !heard(); }
 
 void LocalLine::forget_output() {
   const std::lock_guard lock(mutex_);

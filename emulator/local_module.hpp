@@ -51,9 +51,7 @@ class LocalLine final : public Line {
   // Since the module last followed the clients.
   bool opened_ = false;
   bool closed_ = false;
-  // As the module last followed them.
-  bool heard_ = false;
-  bool unheard_ = false;
+  bool heard_ = false;  // as the module last followed them
 };
 
 class LocalModule {

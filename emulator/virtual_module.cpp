@@ -197,6 +197,8 @@ class PtyLine final : public Line {
     // too long locks every later client out.
     if (recount) clients_ = holders_of(device_, slave_.get());
     clients_ = std::max(clients_, 0);
+    // A client the recount found may be one whose open was among the events lost.
+    if (clients_ > 0) unheard_ = false;
     if (clients_ == 0) ::ioctl(slave_.get(), TIOCNXCL);
     return opened;
   }

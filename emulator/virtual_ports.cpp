@@ -167,6 +167,12 @@ class VirtualModules final : public link::SerialSystem {
 
 }  // namespace
 
+std::string virtual_port(const BandEntry& band) {
+  std::string name(VIRTUAL_PORT);
+  if (&band != &BAND_TABLE.front()) name.append(":").append(band_key(band));
+  return name;
+}
+
 std::optional<std::variant<VirtualName, std::string>> virtual_name(std::string_view name) {
   if (name == VIRTUAL_PORT) return VirtualName{&BAND_TABLE.front(), 1};
   if (!name.starts_with(VIRTUAL_PORT) || name.substr(VIRTUAL_PORT.size(), 1) != ":")

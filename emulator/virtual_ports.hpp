@@ -28,6 +28,9 @@ struct VirtualName {
   friend bool operator==(const VirtualName&, const VirtualName&) = default;
 };
 
+// The name of module 1 of `band`, as short as it goes: "virtual" or "virtual:900".
+std::string virtual_port(const BandEntry& band);
+
 // None: the name is no virtual module's, but a port of the system's. A text: it starts as a
 // virtual module's name and is none, for this reason.
 std::optional<std::variant<VirtualName, std::string>> virtual_name(std::string_view name);

@@ -843,28 +843,19 @@ Outcome e32ctl_losing(Lost how, const QStringList& args, int wait_ms = 30000) {
     out = ends[1];
   }
   EXPECT_TRUE(how == Lost::closed || out >= 0);
-  QProcess p;
-  // In the child, after QProcess has laid out its streams.
-  p.setChildProcessModifier([out] {
-    if (out < 0)
-      ::close(STDOUT_FILENO);
-    else
-      ::dup2(out, STDOUT_FILENO);
-  });
-  p.start(QStringLiteral(E32CTL), args);
-  EXPECT_TRUE(p.waitForStarted(5000));
-  if (out >= 0) ::close(out);
-  p.closeWriteChannel();
-  const bool finished = p.waitForFinished(wait_ms);
-  EXPECT_TRUE(finished) << args.join(' ').toStdString() << " still runs";
-  if (!finished) {
-    p.kill();
-    p.waitForFinished(5000);
-  }
-  Outcome r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.err = p.readAllStandardError().toStdString();
-  return r;
+  // Closed here once the child has its own copy.
+  return e32ctl_in(
+      args, {},
+      [out](pid_t) {
+        if (out >= 0) ::close(out);
+      },
+      QStringLiteral(E32CTL), {}, wait_ms,
+      [out] {
+        if (out < 0)
+          ::close(STDOUT_FILENO);
+        else
+          ::dup2(out, STDOUT_FILENO);
+      });
 }
 
 // What the system says of each.
@@ -1054,6 +1045,11 @@ class Provision : public ::testing::Test {
   }
   QString profile() const { return dir.filePath("unit.json"); }
   QString report(const char* name = "units.csv") const { return dir.filePath(name); }
+  // The lines of the report `name`, as they are now.
+  std::vector<std::string> report_lines(const char* name = "units.csv") const {
+    return lines_of(
+        (std::stringstream() << std::ifstream(report(name).toStdString()).rdbuf()).str());
+  }
   QStringList on_module(const QStringList& args) const {
     return QStringList{"provision", profile()} + args +
            QStringList{"--port", QString::fromStdString(module.port_name())};
@@ -1086,8 +1082,7 @@ TEST_F(Provision, FiveSwapsGiveFiveConsecutiveAddressesAndFiveReportLines) {
                    " written and verified, [0-9]+\\.[0-9]{3} s" + then)))
         << out[static_cast<std::size_t>(i)];
   }
-  const auto rows =
-      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  const auto rows = report_lines();
   ASSERT_EQ(rows.size(), 6U);
   EXPECT_EQ(rows[0], "time,port,adapter_serial,usb_vid_pid,address,channel,frame,verified");
   for (int i = 0; i < 5; ++i) {
@@ -1127,10 +1122,9 @@ TEST_F(Provision, AUnitThatIgnoresTheWriteIsNotCountedAndItsAddressGoesToTheNext
   EXPECT_TRUE(std::regex_search(out[2], std::regex("^unit [0-9]+: address 101 written and "
                                                    "verified, ")))
       << out[2];
-  const auto rows = without_retries(
-      lines_of((std::stringstream() << std::ifstream(report("units.jsonl").toStdString()).rdbuf())
-                   .str()),
-      [](const std::string& row) { return json(row).toObject()["verified"] == false; });
+  const auto rows = without_retries(report_lines("units.jsonl"), [](const std::string& row) {
+    return json(row).toObject()["verified"] == false;
+  });
   ASSERT_EQ(rows.size(), 3U);
   const std::vector<std::pair<int, bool>> expected{{100, true}, {101, false}, {101, true}};
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -1170,8 +1164,7 @@ TEST_P(ProvisionToTheLastAddress, EndsTheBatchWithoutAnotherUnit) {
   // A swap for each unit that failed, and none after the unit that took the last address.
   EXPECT_EQ(swaps, std::count_if(all.begin(), all.end(), not_done))
       << "no unit is asked for past the last address";
-  const auto rows =
-      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  const auto rows = report_lines();
   ASSERT_FALSE(rows.empty());
   EXPECT_TRUE(rows.back().ends_with(",65535,60,C0 FF FF 1A 3C 40,true")) << rows.back();
   EXPECT_EQ(hex_text(module.params()), "C0 FF FF 1A 3C 40");
@@ -1218,8 +1211,7 @@ TEST_F(Provision, SigintWithinAUnitLeavesNoHalfFrameAndTheReportKeepsEveryFinish
       << "left " << hex_text(taken) << ", skipped " << hex_text(skipped);
   EXPECT_NE(hex_text(module.received()).find("C0 00 65 1A 3C 40"), std::string::npos)
       << "the frame went out whole";
-  const auto rows =
-      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  const auto rows = report_lines();
   ASSERT_EQ(rows.size(), 3U);
   EXPECT_TRUE(rows[1].ends_with(",100,60,C0 00 64 1A 3C 40,true")) << rows[1];
   EXPECT_TRUE(rows[2].ends_with(",101,60,C0 00 65 1A 3C 40,false")) << "written, not verified";
@@ -1307,24 +1299,13 @@ TEST_F(Provision, AModuleThatAnswersImplausiblyIsSaidOnceForEachUnitAwaited) {
 // The child's files may grow to `bytes` at most, as on a full disk: a write past it fails
 // (EFBIG, with SIGXFSZ ignored), and what fitted stays.
 Outcome e32ctl_with_file_limit(const QStringList& args, rlim_t bytes) {
-  QProcess p;
-  p.setChildProcessModifier([bytes] {
+  return e32ctl_in(args, {}, {}, QStringLiteral(E32CTL), {}, 30000, [bytes] {
     const rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignore, nullptr);
   });
-  p.start(QStringLiteral(E32CTL), args);
-  Outcome r;
-  if (!p.waitForFinished(30000)) {
-    p.kill();
-    p.waitForFinished(5000);
-  }
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = p.readAllStandardOutput().toStdString();
-  r.err = p.readAllStandardError().toStdString();
-  return r;
 }
 
 struct TornReport {
@@ -1353,8 +1334,7 @@ TEST_P(ProvisionTornReport, TheNextBatchStartsALineOfItsOwn) {
       << full.err;
   ASSERT_EQ(std::filesystem::file_size(file.toStdString()), size + 20) << "a record cut short";
   ASSERT_EQ(e32ctl(batch(102)).status, 0);
-  const auto rows =
-      lines_of((std::stringstream() << std::ifstream(file.toStdString()).rdbuf()).str());
+  const auto rows = report_lines(GetParam().file);
   const std::size_t first = GetParam().header_lines;
   ASSERT_EQ(rows.size(), first + 3) << "a line each, the one cut short too";
   EXPECT_EQ(rows[first + 1].size(), 20U);
@@ -1415,12 +1395,17 @@ TEST_F(Provision, SigintWhileTheProfileIsReadEndsWithItsStatus) {
   EXPECT_EQ(settled(module), "");
 }
 
-// The README's flow: units swapped by the virtual module itself.
-TEST(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
+// e32ctl emulate, linked in the test's own folder, and a profile of the factory defaults.
+class ProvisionVirtual : public ::testing::Test {
+ protected:
+  ProvisionVirtual() { std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out; }
   QTemporaryDir dir;
   const QString link = dir.filePath("e32");
   const QString profile = dir.filePath("unit.json");
-  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+};
+
+// The README's flow: units swapped by the virtual module itself.
+TEST_F(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
   QProcess emu;
   emu.start(QStringLiteral(E32CTL), {"emulate", "--swap-every", "1000", "--link", link});
   ASSERT_TRUE(emu.waitForReadyRead(5000));
@@ -1437,11 +1422,7 @@ TEST(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
 
 // Units off the shelf may all hold the profile already: each unit seen gone and then answering
 // is the next, whatever it holds.
-TEST(ProvisionVirtual, UnitsThatHoldTheProfileAlreadyAreEachTheNextUnit) {
-  QTemporaryDir dir;
-  const QString link = dir.filePath("sw");
-  const QString profile = dir.filePath("defaults.json");
-  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+TEST_F(ProvisionVirtual, UnitsThatHoldTheProfileAlreadyAreEachTheNextUnit) {
   Emulator emu;
   ASSERT_TRUE(emu.start(link, {"--swap-every", "1000"}));
   const Outcome r = e32ctl({"--port", link, "provision", profile, "--count", "3"});
@@ -1456,11 +1437,7 @@ TEST(ProvisionVirtual, UnitsThatHoldTheProfileAlreadyAreEachTheNextUnit) {
 }
 
 // The emulator's late answers, as write and provision both take them.
-TEST(ProvisionVirtual, AModuleThatAnswersLateIsProvisionedAsItIsWritten) {
-  QTemporaryDir dir;
-  const QString link = dir.filePath("late");
-  const QString profile = dir.filePath("unit.json");
-  std::ofstream(profile.toStdString()) << e32ctl({"defaults", "--json"}).out;
+TEST_F(ProvisionVirtual, AModuleThatAnswersLateIsProvisionedAsItIsWritten) {
   Emulator emu;
   ASSERT_TRUE(emu.start(link, {"--fault", "late:300"}));
   const Outcome write = e32ctl({"--port", link, "write", "--band", "400", "--channel", "61"});
@@ -1589,8 +1566,7 @@ TEST_P(ProvisionOfAnotherBand, EndsTheBatchAtTheUnitAndWritesNothingToIt) {
   for (std::size_t i = 0; i < out.size(); ++i)
     EXPECT_TRUE(std::regex_match(out[i], std::regex(c.lines[i]))) << out[i];
   EXPECT_EQ(hex_text(module.params()), c.held);
-  const auto rows =
-      lines_of((std::stringstream() << std::ifstream(report().toStdString()).rdbuf()).str());
+  const auto rows = report_lines();
   EXPECT_EQ(rows.size(), c.rows);
 }
 

@@ -225,6 +225,51 @@ TEST_F(ExclusiveMarkWhilePacing, GoesWhenItsClientDiesAwaitingTheAnswer) {
   EXPECT_EQ(next, 0) << "the next client cannot open the port: " << std::strerror(next);
 }
 
+// ---- Clients the watch lost ------------------------------------------------------------------
+
+// The watch keeps this many events, and drops the rest but for a mark that it did.
+std::size_t watch_queue() {
+  std::size_t events = 0;
+  std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> events;
+  return events;
+}
+
+// Clients came and went faster than the module followed them, the last to come among the
+// events lost: it is counted afresh, and heard, though the last event kept was a close.
+TEST(VirtualModuleClients, AClientWhoseOpenTheWatchLostIsAnswered) {
+  const std::size_t queue = watch_queue();
+  if (queue == 0 || queue % 2 != 0 || queue > 1U << 20)
+    GTEST_SKIP() << "a watch queue of " << queue << " events";
+  VirtualModule module(Module::factory(BAND_TABLE[0]), "");
+  // Not served yet: each open and close waits in the queue, which ends with a close.
+  for (std::size_t i = 0; i < queue / 2; ++i) {
+    OwnedFd gone;
+    gone.fd = ::open(module.device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(gone.fd, 0) << std::strerror(errno);
+  }
+  OwnedFd client;
+  client.fd = ::open(module.device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(client.fd, 0) << std::strerror(errno);
+  termios raw{};
+  ASSERT_EQ(::tcgetattr(client.fd, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(client.fd, TCSANOW, &raw), 0);
+
+  std::atomic<bool> stop{false};
+  std::thread server([&] { module.serve(stop, [](const std::string&) {}); });
+  EXPECT_EQ(::write(client.fd, CMD_READ_VERSION.data(), CMD_READ_VERSION.size()), 3);
+  Bytes got;
+  const auto until = std::chrono::steady_clock::now() + 2s;
+  while (got.size() < VERSION_REPLY_LEN && std::chrono::steady_clock::now() < until) {
+    pollfd p{client.fd, POLLIN, 0};
+    std::uint8_t byte = 0;
+    if (::poll(&p, 1, 50) == 1 && ::read(client.fd, &byte, 1) == 1) got.push_back(byte);
+  }
+  stop = true;
+  server.join();
+  EXPECT_EQ(hex_text(got), "C3 32 27 30");
+}
+
 // ---- e32ctl emulate as a process -------------------------------------------------------------
 
 using testing::Emulator;

@@ -76,6 +76,16 @@ TEST(VirtualName, EachNameMeansOneModuleAndTheRestAreRefusedOrTheSystems) {
   }
 }
 
+TEST(VirtualName, TheShortNameOfEachBandsFirstModuleNamesIt) {
+  EXPECT_EQ(emulator::virtual_port(BAND_TABLE[0]), "virtual");
+  EXPECT_EQ(emulator::virtual_port(BAND_TABLE[1]), "virtual:900");
+  for (const BandEntry& band : BAND_TABLE) {
+    const auto got = emulator::virtual_name(emulator::virtual_port(band));
+    ASSERT_TRUE(got && std::holds_alternative<VirtualName>(*got)) << band.label;
+    EXPECT_EQ(std::get<VirtualName>(*got), (VirtualName{&band, 1}));
+  }
+}
+
 // ---- The system ---------------------------------------------------------------------------
 
 class VirtualPorts : public ::testing::Test {

@@ -39,11 +39,6 @@ constexpr auto kReadTimeout = std::chrono::milliseconds(1500);
 
 constexpr const char* kInstallCommand = "sudo apt-get install qt6-serialport-dev";
 
-//: Title of the frame of the port, its speed and the connect button. M0 and M1 are the
-//: module's mode pins: keep them
-constexpr const char* kConnectionTitle = QT_TRANSLATE_NOOP(
-    "e32::E32Configurator", "Serial Connection (module must be in Mode 3 / M0=M1=1)");
-
 // The desktop entry's names: the organisation of its id com.tervanix.E32Configurator, and the
 // last part of that id, so that the settings are ~/.config/Tervanix/E32Configurator.conf.
 constexpr const char* kOrganization = "Tervanix";
@@ -211,7 +206,7 @@ E32Configurator::~E32Configurator() = default;
 
 QGroupBox* E32Configurator::_frame(QVBoxLayout* outer, const char* caption, int stretch) {
   auto* frame = new QGroupBox;
-  _say(frame, &QGroupBox::setTitle, caption);
+  if (caption != nullptr) _say(frame, &QGroupBox::setTitle, caption);
   outer->addWidget(frame, stretch);
   return frame;
 }
@@ -237,8 +232,8 @@ void E32Configurator::_build_ui() {
 }
 
 void E32Configurator::_build_connection_frame(QVBoxLayout* outer) {
-  // Its title says so while the connection is a virtual module's.
-  auto* frame = _frame(outer, kConnectionTitle);
+  // Its title is _show_connection's: it says so while the connection is a virtual module's.
+  auto* frame = _frame(outer, nullptr);
   connection_frame_ = frame;
   auto* grid = padded_grid(frame);
 
@@ -466,16 +461,13 @@ void E32Configurator::_show_connection() {
     connection_frame_->setTitle(tr("Virtual Module, %1 MHz band: no hardware is involved")
                                     .arg(qs(band_key(*virtual_band))));
   else
-    connection_frame_->setTitle(tr(kConnectionTitle));
+    //: Title of the frame of the port, its speed and the connect button. M0 and M1 are the
+    //: module's mode pins: keep them
+    connection_frame_->setTitle(tr("Serial Connection (module must be in Mode 3 / M0=M1=1)"));
 }
 
 void E32Configurator::_toggle_connect() {
-  if (ser && ser->is_open()) {
-    _close_port();
-    //: Log line: the port was closed
-    _log(tr("Disconnected."));
-    return;
-  }
+  if (_disconnect()) return;
   if (!services_.serial->available()) {
     //: Title of an error box: the program was built without a library it needs
     const QString title = tr("Missing dependency");
@@ -515,14 +507,9 @@ void E32Configurator::_toggle_connect() {
 }
 
 void E32Configurator::_connect_virtual(const BandEntry& band) {
-  if (ser && ser->is_open()) {
-    _close_port();
-    //: Log line: the port was closed
-    _log(tr("Disconnected."));
-  }
+  (void)_disconnect();
   // Never remembered: the next start offers the serial ports again.
-  std::string name(emulator::VIRTUAL_PORT);
-  if (&band != &BAND_TABLE.front()) name.append(":").append(band_key(band));
+  const std::string name = emulator::virtual_port(band);
   try {
     ser = services_.serial->open({name, 9600, kReadTimeout, {}});
   } catch (const std::exception& e) {
@@ -550,6 +537,14 @@ bool E32Configurator::_ensure_connected() {
   //: Text of the "Not connected" box
   services_.dialogs->warning(this, title, tr("Connect to a serial port first."));
   return false;
+}
+
+bool E32Configurator::_disconnect() {
+  if (!ser || !ser->is_open()) return false;
+  _close_port();
+  //: Log line: the port was closed
+  _log(tr("Disconnected."));
+  return true;
 }
 
 void E32Configurator::_close_port() {

@@ -172,13 +172,16 @@ class E32Configurator : public QWidget {
   void _say(Widget* widget, void (Base::*show)(const QString&), const char* source);
   void _retranslate();
   void _choose_language(const QString& choice);
+  // Its title in every language; none: one that the caller sets.
   QGroupBox* _frame(QVBoxLayout* outer, const char* caption, int stretch = 0);
-  // Connect or Disconnect, as the port is.
+  // Connect or Disconnect, and the connection frame's title, as the connection is.
   void _show_connection();
   void _show_port_tooltips();
   static QString _profile_filter();
   // Closes and forgets the port, and shows the button as disconnected.
   void _close_port();
+  // The same for a port that is open, and says so in the log; whether one was.
+  bool _disconnect();
   void _drop_vanished_port(const std::string& reason);
   void _show_ports(const std::vector<link::PortInfo>& ports, bool follow);
   void _recall_settings();

@@ -23,15 +23,19 @@ struct Outcome {
   std::chrono::milliseconds took{0};
 };
 
-// Runs e32ctl with `extra` in its environment; `started` is told its process id.
+// Runs e32ctl with `extra` in its environment; `started` is told its process id, and
+// `in_child` runs in the child once QProcess has laid out its streams, before e32ctl starts.
 inline Outcome e32ctl_in(const QStringList& args, const QProcessEnvironment& extra,
                          const std::function<void(pid_t)>& started = {},
                          const QString& program = E32CTL, const QByteArray& input = {},
-                         int wait_ms = 30000) {
+                         int wait_ms = 30000, const std::function<void()>& in_child = {}) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(extra);
   p.setProcessEnvironment(env);
+#ifdef Q_OS_UNIX
+  if (in_child) p.setChildProcessModifier(in_child);
+#endif
   const auto start = std::chrono::steady_clock::now();
   p.start(program, args);
   EXPECT_TRUE(p.waitForStarted(5000));
