@@ -15,10 +15,12 @@
 #include <QTemporaryDir>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -498,35 +500,52 @@ TEST_F(E32ctl, ResetSendsTheCommandAndAPortWithoutModemLinesCannotWaitForAux) {
   EXPECT_EQ(received(), "C4 C4 C4 C4 C4 C4");
 }
 
-// Slow modules, so that the time on the wire outweighs starting the process.
-emulator::Fault slow() { return std::get<emulator::Fault>(emulator::parse_fault("trickle:50")); }
+// Each module holds its answer until every module has been asked: were the ports served one
+// after another, the first would wait in vain and its read would fail.
+class Rendezvous {
+ public:
+  explicit Rendezvous(int parties) : parties_(parties) {}
+  // Whether all the parties arrived while this one waited.
+  bool arrive() {
+    std::unique_lock lock(mutex_);
+    ++arrived_;
+    all_.notify_all();
+    return all_.wait_for(lock, 3s, [this] { return arrived_ >= parties_; });
+  }
 
-TEST(E32ctlMany, ThreeModulesAtOnceTakeAboutAsLongAsOne) {
+ private:
+  std::mutex mutex_;
+  std::condition_variable all_;
+  int parties_;
+  int arrived_ = 0;
+};
+
+TEST(E32ctlMany, ThreeModulesAreAskedAtOnce) {
+  constexpr int kModules = 3;
+  Rendezvous rendezvous(kModules);
+  std::array<std::atomic<bool>, kModules> met{};
   std::vector<std::unique_ptr<PtyModule>> modules;
-  modules.reserve(3);
-  for (int i = 0; i < 3; ++i)
-    modules.push_back(
-        std::make_unique<PtyModule>(emulator::Module::factory(BAND_TABLE[0], slow())));
-  QStringList one{"read",   "--band", "400",
-                  "--json", "--port", QString::fromStdString(modules[0]->port_name())};
-  const Outcome single = e32ctl(one);
-  ASSERT_EQ(single.status, 0) << single.err;
+  for (std::size_t i = 0; i < kModules; ++i) {
+    modules.push_back(std::make_unique<PtyModule>());
+    modules.back()->set_responder(
+        [&rendezvous, &met, i](const Bytes&) -> std::optional<PtyModule::Answer> {
+          if (!met[i].exchange(true)) met[i] = rendezvous.arrive();
+          return std::nullopt;  // then answered as the module itself would
+        });
+  }
   QStringList all{"read", "--band", "400", "--json"};
   for (const auto& m : modules) all << "--port" << QString::fromStdString(m->port_name());
   const Outcome three = e32ctl(all);
   ASSERT_EQ(three.status, 0) << three.err;
   const QJsonArray results = json(three.out).toArray();
-  ASSERT_EQ(results.size(), 3);
-  for (int i = 0; i < 3; ++i) {
-    const QJsonObject entry = results[i].toObject();
-    EXPECT_EQ(entry["port"].toString().toStdString(),
-              modules[static_cast<std::size_t>(i)]->port_name());
+  ASSERT_EQ(results.size(), kModules);
+  for (std::size_t i = 0; i < kModules; ++i) {
+    const QJsonObject entry = results[static_cast<qsizetype>(i)].toObject();
+    EXPECT_EQ(entry["port"].toString().toStdString(), modules[i]->port_name());
     EXPECT_TRUE(entry["ok"].toBool());
-    EXPECT_EQ(entry["result"].toObject()["frame"].toString(), "C0 00 00 1A 3C 40");
+    EXPECT_EQ(entry["result"].toObject()["frame"].toString(), "C0 00 00 1A 17 44");
+    EXPECT_TRUE(met[i]) << "module " << i << " answered before every module was asked";
   }
-  // Each read takes 300 ms on its module: one after the other they would take three times one.
-  EXPECT_LT(three.took, 2 * single.took)
-      << "one " << single.took.count() << " ms, three " << three.took.count() << " ms";
 }
 
 // A channel that one module's band refuses: no module is written, so that status 2 holds.
