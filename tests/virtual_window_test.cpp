@@ -167,6 +167,18 @@ TEST_F(VirtualWindow, WhatWasWrittenLastsAsLongAsTheWindowAndEachBandIsAModuleOf
   EXPECT_EQ(read_params()[1], "RX [READ PARAMS]: C0 00 00 1A 3C 40");
 }
 
+TEST_F(VirtualWindow, TheFormTakesTheBandOfTheModuleConnected) {
+  window->band_var.set(k400);
+  connect_virtual(k900);
+  EXPECT_EQ(window->band_var.get(), k900);
+  read_params();
+  EXPECT_EQ(window->freq_label_var.get(), "Frequency: 868 MHz  (base 862 + CHAN 6)");
+  connect_virtual(k400);
+  EXPECT_EQ(window->band_var.get(), k400);
+  read_params();
+  EXPECT_EQ(window->freq_label_var.get(), "Frequency: 470 MHz  (base 410 + CHAN 60)");
+}
+
 // Its M0 and M1 are wired to RTS and DTR: auto-drive puts it in Mode 3 for each command.
 TEST_F(VirtualWindow, AutoDriveReachesItAsItReachesAWiredModule) {
   window->rts_dtr_var.set(true);

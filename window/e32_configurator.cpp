@@ -522,6 +522,9 @@ void E32Configurator::_connect_virtual(const BandEntry& band) {
   port_var.set(qs(name));
   port_combo->setEnabled(false);
   virtual_band = &band;
+  // The form cannot learn the band from the record, and here it is known: its frequencies read
+  // right from the first read.
+  band_var.set(std::string(band.label));
   _show_connection();
   //: Log line: the window now talks to a module it makes up itself; %1: the band in MHz, 400
   //: or 900
