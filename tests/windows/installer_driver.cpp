@@ -1,11 +1,12 @@
 // Drives an installer or uninstaller made with NSIS through its pages as a person would, for
-// test-windows: installer_driver [--click TEXT]... PROGRAM [ARGUMENT]...
-// Each page is printed as it comes: "page: " and its heading, then each button, radio button and
-// check box as "[x] TEXT" or "[ ] TEXT" and each other text as "  TEXT". A radio button or check
-// box whose text a --click names is clicked, once, where it shows; then Next (or Install, or
-// Finish) is pressed. A message box is printed as "box: " and its text, and answered with its
-// first button (Yes, or OK). Exit status: the program's own; 99 when it shows nothing new for
-// two minutes while it could go on.
+// test-windows: installer_driver [--click TEXT]... [--back HEADING] [--cancel HEADING] PROGRAM
+// [ARGUMENT]... Each page is printed as it comes: "page: " and its heading, then each button,
+// radio button and check box as "[x] TEXT" or "[ ] TEXT" and each other text as "  TEXT". A
+// radio button or check box whose text a --click names is clicked, once, where it shows; then
+// Next (or Install, or Finish) is pressed; or Back, once, on the page whose heading --back names;
+// or Cancel on the page whose heading --cancel names. A message box is printed as "box: " and its
+// text, and answered with its first button (Yes, or OK). Exit status: the program's own; 99 when
+// it shows nothing new for two minutes while it could go on.
 #include <windows.h>
 
 #include <chrono>
@@ -21,6 +22,8 @@ using namespace std::chrono_literals;
 
 // The ids NSIS gives its dialog's parts.
 constexpr int NEXT_BUTTON = 1;
+constexpr int CANCEL_BUTTON = 2;
+constexpr int BACK_BUTTON = 3;
 constexpr int HEADING = 1037;
 constexpr int WELCOME_TITLE = 1201;
 
@@ -80,8 +83,19 @@ bool is_choice(HWND control) {
           style == BS_CHECKBOX);
 }
 
-// What the window shows, as printed: a page's heading (or, on the welcome and finish pages,
-// its title), the Next button's text and its choices; a message box's text.
+// A page's heading, or, on the welcome and finish pages, its title.
+std::wstring heading_of(HWND frame) {
+  HWND page = FindWindowExW(frame, nullptr, L"#32770", nullptr);
+  HWND heading = GetDlgItem(frame, HEADING);
+  HWND title = GetDlgItem(page, WELCOME_TITLE);
+  std::wstring name;
+  if (heading != nullptr && IsWindowVisible(heading)) name = text_of(heading);
+  if (name.empty() && title != nullptr && IsWindowVisible(title)) name = text_of(title);
+  return name;
+}
+
+// What the window shows, as printed: a page's heading, the Next button's text and its choices;
+// a message box's text.
 std::string describe(HWND frame, bool box) {
   std::string out;
   if (box) {
@@ -91,12 +105,8 @@ std::string describe(HWND frame, bool box) {
     return out;
   }
   HWND page = FindWindowExW(frame, nullptr, L"#32770", nullptr);
-  HWND heading = GetDlgItem(frame, HEADING);
-  HWND title = GetDlgItem(page, WELCOME_TITLE);
-  std::wstring name;
-  if (heading != nullptr && IsWindowVisible(heading)) name = text_of(heading);
-  if (name.empty() && title != nullptr && IsWindowVisible(title)) name = text_of(title);
-  out = "page: " + utf8(name) + " (" + utf8(text_of(GetDlgItem(frame, NEXT_BUTTON))) + ")\n";
+  out = "page: " + utf8(heading_of(frame)) + " (" + utf8(text_of(GetDlgItem(frame, NEXT_BUTTON))) +
+        ")\n";
   for (HWND c : children(page)) {
     if (is_choice(c) && !text_of(c).empty()) {
       const bool checked = SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -115,13 +125,25 @@ void press(HWND frame, HWND button) {
 
 int wmain(int argc, wchar_t** argv) {
   std::set<std::wstring> to_click;
+  std::wstring back_at;
+  std::wstring cancel_at;
   int first = 1;
-  while (first + 1 < argc && std::wstring(argv[first]) == L"--click") {
-    to_click.insert(argv[first + 1]);
-    first += 2;
+  for (; first + 1 < argc; first += 2) {
+    const std::wstring option = argv[first];
+    if (option == L"--click") {
+      to_click.insert(argv[first + 1]);
+    } else if (option == L"--back") {
+      back_at = argv[first + 1];
+    } else if (option == L"--cancel") {
+      cancel_at = argv[first + 1];
+    } else {
+      break;
+    }
   }
   if (first >= argc) {
-    std::puts("usage: installer_driver [--click TEXT]... PROGRAM [ARGUMENT]...");
+    std::puts(
+        "usage: installer_driver [--click TEXT]... [--back HEADING] [--cancel HEADING] PROGRAM "
+        "[ARGUMENT]...");
     return 2;
   }
   std::wstring command;
@@ -177,6 +199,20 @@ int wmain(int argc, wchar_t** argv) {
       }
       for (HWND c : children(FindWindowExW(frame, nullptr, L"#32770", nullptr))) {
         if (is_choice(c) && to_click.erase(text_of(c)) > 0) SendMessageW(c, BM_CLICK, 0, 0);
+      }
+      if (!back_at.empty() && heading_of(frame) == back_at) {
+        back_at.clear();
+        press(frame, GetDlgItem(frame, BACK_BUTTON));
+        pressed = true;
+        pressed_at = now;
+        continue;
+      }
+      if (!cancel_at.empty() && heading_of(frame) == cancel_at) {
+        // Its "are you sure" box is answered Yes, as a box is.
+        press(frame, GetDlgItem(frame, CANCEL_BUTTON));
+        pressed = true;
+        pressed_at = now;
+        continue;
       }
       HWND next = GetDlgItem(frame, NEXT_BUTTON);
       if (next != nullptr && IsWindowEnabled(next)) {
