@@ -357,7 +357,8 @@ int link_test_command(link::SerialSystem& serial, Request r) {
       return PORT_FAILED;
     }
     if (r.auto_drive) {
-      const link::LogFn warn = [&](const std::string& line) {
+      const link::LogFn warn = [&](const Message& said) {
+        const std::string line = english(said);
         if (line.starts_with("Warning: ")) print_err("e32ctl: " + r.ports[i] + ": " + line + "\n");
       };
       link::set_mode3_lines(ports[i].get(), true, false, warn, link::steady_clock());

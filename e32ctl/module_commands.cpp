@@ -26,19 +26,22 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
     // the profile gives, else the widest, and again below with the options and the module.
     const std::string source = *r.profile == "-" ? "standard input" : *r.profile;
     auto laid = lay_profile(input, factory_defaults(BAND_TABLE.front()), source);
-    if (auto* faults = std::get_if<std::vector<std::string>>(&laid)) errors = std::move(*faults);
+    if (auto* faults = std::get_if<std::vector<Message>>(&laid)) {
+      for (const Message& fault : *faults) errors.push_back(english(fault));
+    }
     plan.settings = std::move(input.settings);
   }
   for (const auto& [field, text] : r.fields) {
     auto value = option_value(*field, text);
     FormTexts probe;
-    std::optional<InvalidInput> invalid;
+    std::optional<Message> invalid;
     if (const auto* bad = std::get_if<InvalidInput>(&value))
-      invalid = *bad;
-    else
-      invalid = set_profile_value(*field, std::get<ProfileValue>(value), probe);
+      invalid = bad->text;
+    else if (const auto refusal = set_profile_value(*field, std::get<ProfileValue>(value), probe))
+      invalid = must_be(*refusal);
     if (invalid) {
-      errors.push_back("--" + std::string(field->option) + " " + invalid->text + ", not " + text);
+      errors.push_back("--" + std::string(field->option) + " " + english(*invalid) + ", not " +
+                       text);
       continue;
     }
     // Over the profile's value of the same key.
@@ -59,7 +62,7 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
   for (const auto& [field, value] : plan.settings) (void)set_profile_value(*field, value, form);
   const auto gathered = gather_param_frame(form);
   if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
-    return std::vector<std::string>{invalid->text};
+    return std::vector<std::string>{english(invalid->text)};
   return plan;
 }
 
@@ -139,14 +142,17 @@ Job port_job(const Request& r, const WritePlan* plan, link::SerialSystem& serial
              const std::string& port, bool many) {
   const std::string prefix = many ? port + ": " : "";
   // Warnings (a refused RTS or DTR) are shown with or without the trace.
-  const link::LogFn warn = [prefix](const std::string& line) {
+  const link::LogFn warn = [prefix](const Message& line) {
     std::string text = "e32ctl: ";
-    text.append(prefix).append(line).append("\n");
+    text.append(prefix).append(english(line)).append("\n");
     print_err(text);
   };
   link::LogFn trace;
-  if (r.trace)
-    trace = [prefix](const std::string& line) { print_err(prefix + link::log_line(line) + "\n"); };
+  if (r.trace) {
+    trace = [prefix](const Message& line) {
+      print_err(prefix + link::log_line(english(line)) + "\n");
+    };
+  }
   return Job{&r, plan, &serial, port, trace, warn, nullptr};
 }
 

@@ -76,8 +76,8 @@ std::variant<const BandEntry*, std::string> band_option(const std::optional<std:
   if (!text) return &BAND_TABLE.front();
   const ProfileField& field = *find_profile_key("band");
   FormTexts probe;
-  if (auto invalid = set_profile_value(field, ProfileValue{*text}, probe))
-    return "--band " + invalid->text + ", not " + *text;
+  if (auto refusal = set_profile_value(field, ProfileValue{*text}, probe))
+    return "--band " + english(must_be(*refusal)) + ", not " + *text;
   return band_of_key(*text);
 }
 

@@ -41,18 +41,20 @@ class Session {
       return Failure{MODULE_FAILED,
                      "stopped by " + stop_cause() + " before " + std::string(label) + " was sent"};
     std::string error;
-    const link::LogFn log = [&](const std::string& line) {
+    const link::LogFn log = [&](const Message& said) {
+      const std::string line = english(said);
       if (line.starts_with("ERROR during ")) error = line;
       if (job_.trace)
-        job_.trace(line);
+        job_.trace(said);
       else if (line.starts_with("Warning: ") && job_.warn)
-        job_.warn(line);
+        job_.warn(said);
     };
     const auto result =
         link::run_transaction(port_, job_.request->auto_drive, command, len, label, log);
     const std::string name(label);
     if (!result.reply)
-      return Failure{MODULE_FAILED, error.empty() ? result.error : error, result.device_gone};
+      return Failure{MODULE_FAILED, error.empty() ? english(result.error) : error,
+                     result.device_gone};
     const Bytes& reply = *result.reply;
     if (len == 0) {
       // The port closes right after; a close while the adapter still sends may cut the frame.
@@ -79,8 +81,8 @@ class Session {
     if (doubt)
       return Failure{.status = MODULE_FAILED,
                      .text = "implausible reply to " + name + ": " + hex_text(reply) + " (" +
-                             *doubt + "). Likely causes: " + std::string(DOUBTFUL_REPLY_CAUSES) +
-                             ". Nothing was loaded.",
+                             english(*doubt) + "). Likely causes: " +
+                             std::string(DOUBTFUL_REPLY_CAUSES.english()) + ". Nothing was loaded.",
                      .answered = true};
     return reply;
   }
@@ -141,8 +143,8 @@ class Session {
                              " as the profile or --band gives. Nothing was written.",
                      .other_band = true};
     if (module == nullptr && job_.warn && !job_.band_unchecked_said->exchange(true))
-      job_.warn("the module's band " + why + ": the " + band_key(asked) +
-                " band's settings are written without a check of the band");
+      job_.warn(as_it_is("the module's band " + why + ": the " + band_key(asked) +
+                         " band's settings are written without a check of the band"));
     return std::nullopt;
   }
 
@@ -237,7 +239,7 @@ Outcome version_job(Session& s) {
                    {QStringLiteral("features"), json_string("0x" + hex_byte(info.features))},
                    {QStringLiteral("band"),
                     band != nullptr ? QJsonValue(json_string(band_key(*band))) : QJsonValue()}};
-  return done(json, {version_line(info), "band: " + band_name(band)});
+  return done(json, {english(version_line(info)), "band: " + band_name(band)});
 }
 
 Outcome reset_job(Session& s, const Request& r) {
@@ -314,7 +316,7 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
   const auto gathered = gather_param_frame(asked);
   if (const auto* invalid = std::get_if<InvalidInput>(&gathered)) {
     (void)gate.pass(true);
-    return failed({BAD_INPUT, invalid->text + " Nothing was written."});
+    return failed({BAD_INPUT, english(invalid->text) + " Nothing was written."});
   }
   const ParamFrame frame = std::get<ParamFrame>(gathered);
   if (!gate.pass(false)) {

@@ -75,7 +75,7 @@ class Report {
     if (!file_) return "cannot open the report " + path + ": " + std::strerror(errno);
     if (!is_regular_file(file_.get())) {
       file_.reset();
-      return not_a_regular_file("the report " + path);
+      return english(not_a_regular_file("the report " + path));
     }
     if (std::fseek(file_.get(), 0, SEEK_END) != 0)
       return "cannot read the report " + path + ": " + std::strerror(errno);

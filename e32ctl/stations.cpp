@@ -15,10 +15,11 @@ std::variant<std::vector<NamedStation>, std::vector<std::string>> profile_statio
   std::vector<std::string> errors;
   for (const std::string& path : paths) {
     auto read = station_of_profile_file(path, band);
-    if (auto* e = std::get_if<std::vector<std::string>>(&read))
-      errors.insert(errors.end(), e->begin(), e->end());
-    else
+    if (auto* e = std::get_if<std::vector<Message>>(&read)) {
+      for (const Message& fault : *e) errors.push_back(english(fault));
+    } else {
       stations.push_back({path, std::get<Station>(read)});
+    }
   }
   if (!errors.empty()) return errors;
   return stations;

@@ -75,8 +75,8 @@ class VirtualPort final : public link::SerialPort {
 
   void drain(std::chrono::milliseconds limit) override {
     if (!open_module().line().host_drain(limit))
-      throw link::SerialError("The adapter did not finish sending within " +
-                              std::to_string(limit.count()) + " ms");
+      throw link::SerialError(
+          Message(link::SENDING_NOT_FINISHED_WITHIN, static_cast<long long>(limit.count())));
   }
 
   void discard_output() noexcept override {
@@ -93,7 +93,7 @@ class VirtualPort final : public link::SerialPort {
       Bytes got = line.host_read(max_bytes, slice);
       if (!got.empty()) return got;
       if (stop_requested_ && stop_requested_())
-        throw link::SerialError("Stopped while waiting for the reply");
+        throw link::SerialError(Message(link::STOPPED_WAITING));
       if (std::chrono::steady_clock::now() >= deadline) return {};
     }
   }
@@ -108,7 +108,7 @@ class VirtualPort final : public link::SerialPort {
 
  private:
   LocalModule& open_module() {
-    if (!module_) throw link::SerialError("The port is not open");
+    if (!module_) throw link::SerialError(Message(link::PORT_NOT_OPEN));
     return *module_;
   }
 

@@ -9,7 +9,7 @@ class NoSerialSystem final : public SerialSystem {
   [[nodiscard]] bool available() const override { return false; }
   [[nodiscard]] std::vector<PortInfo> list_ports() const override { return {}; }
   [[nodiscard]] std::unique_ptr<SerialPort> open(const PortSettings&) override {
-    throw SerialError("No serial library in this build");
+    throw SerialError(Message(NO_SERIAL_LIBRARY));
   }
 };
 

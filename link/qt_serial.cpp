@@ -59,8 +59,7 @@ void drain_within(int fd, std::chrono::milliseconds wait, std::chrono::milliseco
     drain();  // no thread to be had: the unbounded wait is still better than none
   }
   if (result.wait_for(wait) == std::future_status::timeout)
-    throw SerialError("The adapter did not finish sending within " + std::to_string(limit.count()) +
-                      " ms");
+    throw SerialError(Message(SENDING_NOT_FINISHED_WITHIN, static_cast<long long>(limit.count())));
   if (const int error = result.get()) throw SerialError(std::strerror(error), error == EIO);
 }
 #endif
@@ -120,7 +119,7 @@ class QtSerialPort final : public SerialPort {
 #ifdef Q_OS_WIN
     (void)limit;
     if (!FlushFileBuffers(reinterpret_cast<HANDLE>(port_.handle())))
-      throw SerialError("Could not flush the output of the port");
+      throw SerialError(Message(NOT_FLUSHED));
 #else
     const int fd = static_cast<int>(port_.handle());
     const auto deadline = steady_clock().now() + limit;
@@ -198,8 +197,7 @@ class QtSerialPort final : public SerialPort {
         return true;
       if (port_.error() != QSerialPort::TimeoutError) fail();
       port_.clearError();  // a time-out stays set until cleared
-      if (stop_requested_ && stop_requested_())
-        throw SerialError("Stopped while waiting for the reply");
+      if (stop_requested_ && stop_requested_()) throw SerialError(Message(STOPPED_WAITING));
       if (std::chrono::steady_clock::now() >= deadline) return false;
     }
   }
@@ -247,7 +245,7 @@ QString device_name(const std::string& name) {
   const std::string& open_by = error ? name : device;
   QString text = QString::fromStdString(open_by);
   if (text.toStdString() == open_by) return text;
-  throw SerialError(error ? error.message() : "the device's name is not UTF-8");
+  throw SerialError(error ? as_it_is(error.message()) : Message(NAME_NOT_UTF8));
 }
 
 // Where another program's lock on `device` names its holder, that process's id: the lock file
@@ -271,9 +269,8 @@ std::optional<qint64> lock_holder(const QString& device) {
 // that goes looking for group memberships.
 [[noreturn]] void fail_open(const QSerialPort& port, const QString& device) {
   if (port.error() == QSerialPort::PermissionError && QFileInfo(device).isWritable()) {
-    if (const auto pid = lock_holder(device))
-      throw SerialError("The port is busy: process " + std::to_string(*pid) + " has it open");
-    throw SerialError("The port is busy: another program has it open");
+    if (const auto pid = lock_holder(device)) throw SerialError(Message(BUSY_BY_PROCESS, *pid));
+    throw SerialError(Message(BUSY));
   }
   throw SerialError(port.errorString().toStdString());
 }

@@ -13,20 +13,60 @@
 #include <vector>
 
 #include "protocol/frames.hpp"
+#include "protocol/message.hpp"
 
 namespace e32::link {
 
-// A failure of the port itself: its text is the serial library's own description.
+// A failure of the port itself: the serial library's own description, or ours; what() is its
+// English.
 class SerialError : public std::runtime_error {
  public:
+  // The library's or the system's own words, shown as they are.
   explicit SerialError(const std::string& what, bool device_gone = false)
-      : std::runtime_error(what), device_gone_(device_gone) {}
+      : SerialError(as_it_is(what), device_gone) {}
+  explicit SerialError(Message message, bool device_gone = false)
+      : std::runtime_error(english(message)),
+        message_(std::move(message)),
+        device_gone_(device_gone) {}
+  [[nodiscard]] const Message& message() const { return message_; }
   // The device has vanished (adapter unplugged): the port can no longer be used.
   [[nodiscard]] bool device_gone() const { return device_gone_; }
 
  private:
+  Message message_;
   bool device_gone_;
 };
+
+// The serial ports' own words for their failures, the same for every port that fails so.
+//: Serial port error: the wait for the module's reply was broken off
+inline constexpr TextId STOPPED_WAITING =
+    E32_TEXT("e32::Messages", "Stopped while waiting for the reply");
+//: Serial port error. %1: milliseconds
+inline constexpr TextId NOT_SENT_WITHIN =
+    E32_TEXT("e32::Messages", "The adapter did not send the data within %1 ms");
+//: Serial port error. %1: milliseconds
+inline constexpr TextId SENDING_NOT_FINISHED_WITHIN =
+    E32_TEXT("e32::Messages", "The adapter did not finish sending within %1 ms");
+//: Serial port error: the adapter did not take the bytes written to it. %1: milliseconds
+inline constexpr TextId NOT_TAKEN_WITHIN =
+    E32_TEXT("e32::Messages", "The adapter did not take the data within %1 ms");
+//: Serial port error: a command was given to a port that is closed
+inline constexpr TextId PORT_NOT_OPEN = E32_TEXT("e32::Messages", "The port is not open");
+//: Serial port error
+inline constexpr TextId NOT_FLUSHED =
+    E32_TEXT("e32::Messages", "Could not flush the output of the port");
+//: Serial port error: another program holds the port's lock. %1: that program's process id
+inline constexpr TextId BUSY_BY_PROCESS =
+    E32_TEXT("e32::Messages", "The port is busy: process %1 has it open");
+//: Serial port error: another program has the port open, which one is not known
+inline constexpr TextId BUSY =
+    E32_TEXT("e32::Messages", "The port is busy: another program has it open");
+//: Serial port error: the port's name, as the system resolves it, cannot be given to the
+//: serial library
+inline constexpr TextId NAME_NOT_UTF8 = E32_TEXT("e32::Messages", "the device's name is not UTF-8");
+//: Serial port error: the program was built without Qt Serial Port
+inline constexpr TextId NO_SERIAL_LIBRARY =
+    E32_TEXT("e32::Messages", "No serial library in this build");
 
 // A serial port as the system lists it; the texts are empty where the system does not know.
 struct PortInfo {

@@ -24,8 +24,7 @@ void wait_for_empty_output(const std::function<std::size_t()>& pending,
   const auto deadline = clock.now() + limit;
   while (pending() > 0) {
     if (clock.now() >= deadline)
-      throw SerialError("The adapter did not send the data within " +
-                        std::to_string(limit.count()) + " ms");
+      throw SerialError(Message(NOT_SENT_WITHIN, static_cast<long long>(limit.count())));
     clock.sleep(poll);
   }
 }
@@ -33,13 +32,16 @@ void wait_for_empty_output(const std::function<std::size_t()>& pending,
 void set_mode3_lines(SerialPort* port, bool auto_drive, bool active, const LogFn& log,
                      Clock& clock) {
   if (!auto_drive || port == nullptr) return;
-  std::optional<std::string> refused;
+  std::optional<Message> refused;
   const auto set = [&](void (SerialPort::*line)(bool)) {
     try {
       (port->*line)(active);
       return true;
+    } catch (const SerialError& e) {
+      if (!refused) refused = e.message();
+      return false;
     } catch (const std::exception& e) {
-      if (!refused) refused = e.what();
+      if (!refused) refused = as_it_is(e.what());
       return false;
     }
   };
@@ -47,7 +49,7 @@ void set_mode3_lines(SerialPort* port, bool auto_drive, bool active, const LogFn
   // DTR, so that a refused RTS does not leave M1 high after the command.
   if (set(&SerialPort::set_rts) || !active) set(&SerialPort::set_dtr);
   if (refused) {
-    log("Warning: could not toggle RTS/DTR: " + *refused);
+    log(Message(LINES_REFUSED, *refused));
     return;
   }
   if (active) clock.sleep(MODE3_SETTLE);
@@ -69,7 +71,6 @@ void Mode3Lines::engage() {
 TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView data,
                                   std::size_t expect_len, std::string_view label, const LogFn& log,
                                   Clock& clock) {
-  const std::string tag = "[" + std::string(label) + "]";
   // Declared before the guard below so the lines drop last, after the ERROR line.
   Mode3Lines lines(port, auto_drive, log, clock);
   bool sending = false;
@@ -78,7 +79,7 @@ TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView da
     port.discard_input();
     sending = true;
     port.write(data);
-    log("TX " + tag + ": " + hex_text(data));
+    log(Message(SENT, label, hex_text(data)));
     // Dropping the lines while the frame is still in the adapter would leave Mode 3 under it.
     if (auto_drive && expect_len == 0) port.drain(WRITE_WAIT + wire_time(data.size()));
     sending = false;
@@ -91,15 +92,14 @@ TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView da
         if (chunk.empty()) break;
         reply.insert(reply.end(), chunk.begin(), chunk.end());
       }
-      log("RX " + tag + ": " +
-          (reply.empty() ? std::string("(no response / timeout)") : hex_text(reply)));
+      log(reply.empty() ? Message(NO_RESPONSE, label) : Message(RECEIVED, label, hex_text(reply)));
     }
     return {std::move(reply), false, {}};
   } catch (const SerialError& e) {
     // Left queued, the rest of the frame would go out later: outside Mode 3, over the air.
     if (sending) port.discard_output();
-    log("ERROR during " + std::string(label) + ": " + e.what());
-    return {std::nullopt, e.device_gone(), e.what()};
+    log(Message(ERROR_DURING, label, e.message()));
+    return {std::nullopt, e.device_gone(), e.message()};
   }
 }
 

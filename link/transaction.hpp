@@ -14,7 +14,8 @@
 
 namespace e32::link {
 
-using LogFn = std::function<void(const std::string&)>;
+// A log line, as data: each front end renders it in its own words.
+using LogFn = std::function<void(const Message&)>;
 
 class Clock {
  public:
@@ -55,7 +56,7 @@ struct TransactionResult {
   // The error ended the transaction because the device vanished.
   bool device_gone = false;
   // The port's description of the error that ended the transaction.
-  std::string error;
+  Message error;
 };
 
 // Sets RTS then DTR to active (asserted = Mode 3 with RTS on M0 and DTR on M1) and lets the
@@ -82,6 +83,21 @@ class Mode3Lines {
   Clock& clock_;
   bool engaged_ = false;
 };
+
+//: Log line when a command failed. %1: the command's name in capitals (READ PARAMS),
+//: which stays English as in the traffic lines; %2: why
+inline constexpr TextId ERROR_DURING = E32_TEXT("e32::Messages", "ERROR during %1: %2");
+//: Log line; RTS and DTR are the adapter's lines wired to M0 and M1. %1: why
+inline constexpr TextId LINES_REFUSED =
+    E32_TEXT("e32::Messages", "Warning: could not toggle RTS/DTR: %1");
+//: Log line of a command the module did not answer. Keep "RX [%1]: " as it is: it is the
+//: form of every traffic line, which a support ticket reads. %1: the command's name
+//~ keep RX [%1]:
+inline constexpr TextId NO_RESPONSE = E32_TEXT("e32::Messages", "RX [%1]: (no response / timeout)");
+// The traffic lines, as they are in every language, as a support ticket reads them: the
+// command's name and its bytes.
+inline constexpr TextId SENT{nullptr, "TX [%1]: %2"};
+inline constexpr TextId RECEIVED{nullptr, "RX [%1]: %2"};
 
 // Runs one transaction on an open port. Never throws for a port failure: that is logged as
 // "ERROR during {label}: {error}" and gives no reply. Nothing of a frame whose write failed is

@@ -173,8 +173,8 @@ class WinSerialPort final : public SerialPort {
       done += put;
       // A write ends short only when its time-out ran out.
       if (put < size)
-        throw SerialError("The adapter did not take the data within " +
-                          std::to_string(write_limit(size).count()) + " ms");
+        throw SerialError(
+            Message(NOT_TAKEN_WITHIN, static_cast<long long>(write_limit(size).count())));
     }
   }
 
@@ -226,8 +226,7 @@ class WinSerialPort final : public SerialPort {
       }
       // Wine ends a read empty even on a device gone under it: the driver's status tells.
       check(clear_error());
-      if (stop_requested_ && stop_requested_())
-        throw SerialError("Stopped while waiting for the reply");
+      if (stop_requested_ && stop_requested_()) throw SerialError(Message(STOPPED_WAITING));
       if (clock_.now() >= deadline) return {};
     }
   }
@@ -257,7 +256,7 @@ class WinSerialPort final : public SerialPort {
   class Busy {
    public:
     explicit Busy(WinSerialPort& p) : p_(p) {
-      if (p_.handle_ == nullptr) throw SerialError("The port is not open");
+      if (p_.handle_ == nullptr) throw SerialError(Message(PORT_NOT_OPEN));
       if (p_.stuck_) throw SerialError(*p_.stuck_, true);
       p_.busy_ = true;
     }
@@ -422,7 +421,7 @@ class WinSerialSystem final : public SerialSystem {
       if (const DWORD error = comm_->set_state(handle, state)) fail(error);
       port->start();
     } catch (const SerialError& e) {
-      throw SerialError(e.what());  // a port that never worked has not gone
+      throw SerialError(e.message());  // a port that never worked has not gone
     }
     return port;
   }

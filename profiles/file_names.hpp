@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "protocol/message.hpp"
+
 namespace e32 {
 
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
@@ -22,8 +24,10 @@ FileHandle open_file_to_append(const std::string& name);
 bool is_regular_file(std::FILE* file);
 
 // Why a folder, a FIFO or a device is neither read nor written as a file.
-inline std::string not_a_regular_file(const std::string& name) {
-  return name + " is not a regular file";
+//: %1: the path of what was chosen: a folder, a device or a FIFO, not a file
+inline constexpr TextId NOT_A_REGULAR_FILE = E32_TEXT("e32::Messages", "%1 is not a regular file");
+inline Message not_a_regular_file(const std::string& name) {
+  return Message(NOT_A_REGULAR_FILE, name);
 }
 // Puts what the stream has handed to the system (after fflush) on the disk itself, so that a
 // power cut keeps it; false, with errno set, where it cannot.

@@ -17,26 +17,21 @@
 namespace e32 {
 namespace {
 
-std::string quoted(const QString& key) { return "\"" + key.toStdString() + "\""; }
-
-std::string json_type(const QJsonValue& v) {
-  switch (v.type()) {
-    case QJsonValue::Null:
-      return "null";
-    case QJsonValue::Bool:
-      return std::string(kind_name(ValueKind::boolean));
-    case QJsonValue::Double:
-      return QString::number(v.toDouble()).toStdString();
-    case QJsonValue::String:
-      return std::string(kind_name(ValueKind::text));
-    case QJsonValue::Array:
-      return "an array";
-    case QJsonValue::Object:
-      return "an object";
-    case QJsonValue::Undefined:
-      break;
+// A value the key `key` of `source` refuses: `value` where the JSON gives one, else `json`.
+Message value_refused(const std::string& source, const std::string& key, const Refusal& refusal,
+                      const std::optional<ProfileValue>& value, const QJsonValue& json) {
+  if (refusal.listed) {
+    return Message(NOT_LISTED, source, key, *refusal.listed,
+                   value ? value_text(*value) : std::string());
   }
-  return "nothing";
+  const KindSentences& sentences = KIND_SENTENCES[static_cast<int>(refusal.kind)];
+  if (json.isArray()) return Message::of(sentences.not_array, {source, key});
+  if (json.isObject()) return Message::of(sentences.not_object, {source, key});
+  // What no profile value is: a number with a fraction, or null.
+  const std::string given = value             ? value_text(*value)
+                            : json.isDouble() ? QString::number(json.toDouble()).toStdString()
+                                              : std::string("null");
+  return Message::of(sentences.not_value, {source, key, given});
 }
 
 // A JSON number is a whole number only when it has no fraction and fits.
@@ -111,13 +106,13 @@ ProfileInput read_profile(const QByteArray& text, const std::string& source) {
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
   if (error.error != QJsonParseError::NoError) {
-    input.errors.push_back(source + " is not JSON: " + error.errorString().toStdString() +
-                           " at offset " + std::to_string(error.offset));
+    input.errors.push_back(
+        Message(NOT_JSON, source, error.errorString().toStdString(), error.offset));
     input.error_places.push_back(0);
     return input;
   }
   if (!doc.isObject()) {
-    input.errors.push_back(source + " must hold one JSON object");
+    input.errors.push_back(Message(NOT_AN_OBJECT, source));
     input.error_places.push_back(0);
     return input;
   }
@@ -125,7 +120,7 @@ ProfileInput read_profile(const QByteArray& text, const std::string& source) {
   const auto place_of = [&](const QString& key) {
     return static_cast<std::size_t>(std::max<qsizetype>(order.indexOf(key), 0));
   };
-  std::vector<Placed<std::string>> errors;
+  std::vector<Placed<Message>> errors;
   std::vector<Placed<Setting>> settings;
   const QJsonObject object = doc.object();
   for (auto it = object.begin(); it != object.end(); ++it) {
@@ -136,24 +131,22 @@ ProfileInput read_profile(const QByteArray& text, const std::string& source) {
       if (std::find(PROFILE_INFO_KEYS.begin(), PROFILE_INFO_KEYS.end(), key) !=
           PROFILE_INFO_KEYS.end())
         continue;
-      errors.push_back({place, source + ": unknown key " + quoted(it.key())});
+      errors.push_back({place, Message(UNKNOWN_KEY, source, key)});
       continue;
     }
     // As a read prints a module of unknown band: not given.
     if (field->key == "band" && it.value().isNull()) continue;
     const auto value = to_value(it.value());
     FormTexts probe;
-    const auto invalid = value ? set_profile_value(*field, *value, probe)
-                               : std::optional<InvalidInput>(InvalidInput{
-                                     "must be " + std::string(kind_name(field->kind))});
-    if (invalid) {
-      errors.push_back({place, source + ": " + quoted(it.key()) + " " + invalid->text + ", not " +
-                                   (value ? value_text(*value) : json_type(it.value()))});
+    const auto refusal = value ? set_profile_value(*field, *value, probe)
+                               : std::optional<Refusal>(Refusal{field->kind, std::nullopt});
+    if (refusal) {
+      errors.push_back({place, value_refused(source, key, *refusal, value, it.value())});
       continue;
     }
     settings.push_back({place, {field, *value}});
   }
-  std::stable_sort(errors.begin(), errors.end(), by_place<std::string>);
+  std::stable_sort(errors.begin(), errors.end(), by_place<Message>);
   for (auto& [place, text] : errors) {
     input.errors.push_back(std::move(text));
     input.error_places.push_back(place);
@@ -171,14 +164,13 @@ ProfileInput read_profile(const QByteArray& text, const std::string& source) {
 ProfileInput read_profile_file(const std::string& path) {
   const bool from_stdin = path == "-";
   const std::string source = from_stdin ? "standard input" : path;
-  const auto refused = [&](const std::string& why) {
+  const auto refused = [&](Message why) {
     ProfileInput input;
-    input.errors.push_back(why);
+    input.errors.push_back(std::move(why));
     input.error_places.push_back(0);
     return input;
   };
-  const std::string too_large =
-      source + " is larger than " + std::to_string(MOST_PROFILE_BYTES >> 20) + " MiB: no profile";
+  const Message too_large(TOO_LARGE, source, MOST_PROFILE_BYTES >> 20);
   std::FILE* stream = stdin;
   FileHandle owned(nullptr, &std::fclose);
   if (!from_stdin) {
@@ -187,27 +179,25 @@ ProfileInput read_profile_file(const std::string& path) {
     std::error_code error;
     const std::filesystem::path name = file_path(path);
     const auto status = std::filesystem::status(name, error);
-    if (error) return refused("cannot read " + source + ": " + error.message());
+    if (error) return refused(Message(CANNOT_READ, source, error.message()));
     if (!std::filesystem::is_regular_file(status)) return refused(not_a_regular_file(source));
     const auto size = std::filesystem::file_size(name, error);
     if (!error && size > MOST_PROFILE_BYTES) return refused(too_large);
     owned = open_file(path, "rb");
-    if (!owned) return refused("cannot read " + source + ": " + std::strerror(errno));
+    if (!owned) return refused(Message(CANNOT_READ, source, std::strerror(errno)));
     stream = owned.get();
   }
   // At most one byte more than a profile may have: standard input or a growing file.
   std::string text(MOST_PROFILE_BYTES + 1, '\0');
   const std::size_t got = std::fread(text.data(), 1, text.size(), stream);
-  if (std::ferror(stream) != 0)
-    return refused("cannot read " + source + ": " + std::strerror(errno));
+  if (std::ferror(stream) != 0) return refused(Message(CANNOT_READ, source, std::strerror(errno)));
   if (got > MOST_PROFILE_BYTES) return refused(too_large);
   return read_profile(QByteArray(text.data(), static_cast<qsizetype>(got)), source);
 }
 
-std::variant<FormTexts, std::vector<std::string>> lay_profile(const ProfileInput& input,
-                                                              FormTexts form,
-                                                              const std::string& source) {
-  std::vector<Placed<std::string>> errors;
+std::variant<FormTexts, std::vector<Message>> lay_profile(const ProfileInput& input, FormTexts form,
+                                                          const std::string& source) {
+  std::vector<Placed<Message>> errors;
   for (std::size_t i = 0; i < input.errors.size(); ++i)
     errors.push_back({i < input.error_places.size() ? input.error_places[i] : 0, input.errors[i]});
   for (const auto& [field, value] : input.settings) (void)set_profile_value(*field, value, form);
@@ -220,31 +210,31 @@ std::variant<FormTexts, std::vector<std::string>> lay_profile(const ProfileInput
     probe.*field->text = form.*field->text;
     const auto gathered = gather_param_frame(probe);
     if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
-      errors.push_back({i < input.setting_places.size() ? input.setting_places[i] : 0,
-                        source + ": \"" + std::string(field->key) + "\" is " + value_text(value) +
-                            ": " + invalid->text});
+      errors.push_back(
+          {i < input.setting_places.size() ? input.setting_places[i] : 0,
+           Message(FORM_REFUSES, source, field->key, value_text(value), invalid->text)});
   }
   if (errors.empty()) return form;
-  std::stable_sort(errors.begin(), errors.end(), by_place<std::string>);
-  std::vector<std::string> texts;
+  std::stable_sort(errors.begin(), errors.end(), by_place<Message>);
+  std::vector<Message> texts;
   texts.reserve(errors.size());
   for (auto& placed : errors) texts.push_back(std::move(placed.second));
   return texts;
 }
 
-std::variant<Station, std::vector<std::string>> station_of_profile_file(const std::string& path,
-                                                                        const BandEntry& band) {
+std::variant<Station, std::vector<Message>> station_of_profile_file(const std::string& path,
+                                                                    const BandEntry& band) {
   ProfileInput input = read_profile_file(path);
   // Keys the profile leaves out are its own band's defaults.
   const BandEntry* own = &band;
   for (const auto& [field, value] : input.settings)
     if (field->key == "band") own = band_of_key(std::get<std::string>(value));
   auto laid = lay_profile(input, factory_defaults(own != nullptr ? *own : band), path);
-  if (auto* errors = std::get_if<std::vector<std::string>>(&laid)) return std::move(*errors);
+  if (auto* errors = std::get_if<std::vector<Message>>(&laid)) return std::move(*errors);
   const FormTexts& form = std::get<FormTexts>(laid);
   const auto gathered = gather_param_frame(form);
   if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
-    return std::vector<std::string>{path + ": " + invalid->text};
+    return std::vector<Message>{Message(NO_MODULE, path, invalid->text)};
   return Station{find_band(form.band), std::get<ParamFrame>(gathered)};
 }
 

@@ -21,10 +21,66 @@ using Settings = std::vector<std::pair<const ProfileField*, ProfileValue>>;
 // A profile is a few hundred bytes: a file much larger is none, and is not read whole.
 inline constexpr std::size_t MOST_PROFILE_BYTES = std::size_t{1} << 20;
 
+// What is wrong with a profile, each fault a sentence of its own.
+//: %1: the file's path; %2: Qt's description of the JSON error; %3: a position in bytes
+inline constexpr TextId NOT_JSON = E32_TEXT("e32::Messages", "%1 is not JSON: %2 at offset %3");
+//: %1: the file's path. A JSON object is {...}: the file holds something else
+inline constexpr TextId NOT_AN_OBJECT = E32_TEXT("e32::Messages", "%1 must hold one JSON object");
+//: %1: the file's path; %2: the key as the file spells it
+inline constexpr TextId UNKNOWN_KEY = E32_TEXT("e32::Messages", "%1: unknown key \"%2\"");
+//: %1: the file's path; %2: the key ("parity"); %3: the values it takes, as the file spells
+//: them ("8N1, 8O1, 8E1"); %4: the value the file gives
+inline constexpr TextId NOT_LISTED =
+    E32_TEXT("e32::Messages", "%1: \"%2\" must be one of %3, not %4");
+// The sentences of a value refused for its kind, one for each kind the value must be and each
+// it is instead, so that every language can word each combination its own way.
+struct KindSentences {
+  TextId not_value;  // %3: the value as the file writes it
+  TextId not_array;
+  TextId not_object;
+};
+
+// In the order of ValueKind.
+inline constexpr KindSentences KIND_SENTENCES[] = {
+    {//: %1: the file's path; %2: the key ("channel"); %3: the value the file gives ("x", 1.5)
+     E32_TEXT("e32::Messages", "%1: \"%2\" must be a whole number, not %3"),
+     //: %1: the file's path; %2: the key ("channel"). A JSON array is [...]
+     E32_TEXT("e32::Messages", "%1: \"%2\" must be a whole number, not an array"),
+     //: %1: the file's path; %2: the key ("channel"). A JSON object is {...}
+     E32_TEXT("e32::Messages", "%1: \"%2\" must be a whole number, not an object")},
+    {//: %1: the file's path; %2: the key ("fec"); %3: the value the file gives ("on", 1).
+     //: true and false are JSON's words: keep them
+     E32_TEXT("e32::Messages", "%1: \"%2\" must be true or false, not %3"),
+     //: %1: the file's path; %2: the key ("fec"). true and false are JSON's words: keep them.
+     //: A JSON array is [...]
+     E32_TEXT("e32::Messages", "%1: \"%2\" must be true or false, not an array"),
+     //: %1: the file's path; %2: the key ("fec"). true and false are JSON's words: keep them.
+     //: A JSON object is {...}
+     E32_TEXT("e32::Messages", "%1: \"%2\" must be true or false, not an object")},
+    {//: %1: the file's path; %2: the key ("parity"); %3: the value the file gives (1, true). A
+     //: text is a JSON string, "..."
+     E32_TEXT("e32::Messages", "%1: \"%2\" must be a text, not %3"),
+     //: %1: the file's path; %2: the key ("parity"). A JSON array is [...]
+     E32_TEXT("e32::Messages", "%1: \"%2\" must be a text, not an array"),
+     //: %1: the file's path; %2: the key ("parity"). A JSON object is {...}
+     E32_TEXT("e32::Messages", "%1: \"%2\" must be a text, not an object")},
+};
+
+//: %1: the file's path; %2: the key ("channel"); %3: the value the file gives; %4: why
+//: the form cannot take it ("Channel must be 0-115 for the selected band.")
+inline constexpr TextId FORM_REFUSES = E32_TEXT("e32::Messages", "%1: \"%2\" is %3: %4");
+//: %1: the file's path; %2: the system's reason
+inline constexpr TextId CANNOT_READ = E32_TEXT("e32::Messages", "cannot read %1: %2");
+//: %1: the file's path; %2: the most a profile may have, in MiB. Such a file is not read
+inline constexpr TextId TOO_LARGE =
+    E32_TEXT("e32::Messages", "%1 is larger than %2 MiB: no profile");
+//: %1: the file's path; %2: why the module it describes cannot be, a sentence of its own
+inline constexpr TextId NO_MODULE = E32_TEXT("e32::Messages", "%1: %2");
+
 struct ProfileInput {
   Settings settings;  // in PROFILE_FIELDS order
   // Each says which key and what is wrong, in the order of the keys in the file.
-  std::vector<std::string> errors;
+  std::vector<Message> errors;
   // Where each error's key and each setting's key stand among the file's keys, so that the
   // faults found when the settings are laid fall into line.
   std::vector<std::size_t> error_places;
@@ -43,14 +99,13 @@ ProfileInput read_profile_file(const std::string& path);
 // it will stand in; or every fault of the profile, read_profile's and each key's own here, in
 // the order of the keys in the file. The address and the channel a profile gives must pass the
 // checks of a write, as every other value does.
-std::variant<FormTexts, std::vector<std::string>> lay_profile(const ProfileInput& input,
-                                                              FormTexts form,
-                                                              const std::string& source);
+std::variant<FormTexts, std::vector<Message>> lay_profile(const ProfileInput& input, FormTexts form,
+                                                          const std::string& source);
 
 // The module a profile file describes: its band's factory defaults (the profile's band, else
 // `band`) with the profile laid over them; or each error, in read_profile's words.
-std::variant<Station, std::vector<std::string>> station_of_profile_file(const std::string& path,
-                                                                        const BandEntry& band);
+std::variant<Station, std::vector<Message>> station_of_profile_file(const std::string& path,
+                                                                    const BandEntry& band);
 
 QJsonValue json_value(const ProfileValue& value);
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "protocol/message.hpp"
+
 namespace e32 {
 
 template <typename Label>
@@ -36,13 +38,38 @@ inline constexpr std::array<NumberRow, 4> POWER_TABLE{{{20, 0}, {17, 1}, {14, 2}
 inline constexpr std::array<NumberRow, 8> WAKEUP_TABLE{
     {{250, 0}, {500, 1}, {750, 2}, {1000, 3}, {1250, 4}, {1500, 5}, {1750, 6}, {2000, 7}}};
 
+// The words of the two-valued settings' drop-downs, each in the order of its table below.
+inline constexpr std::array<TextId, 2> SAVE_WORDS{
+    //: Save Mode item: the write is kept across power-down; 0xC0 is the command byte, keep it
+    E32_TEXT("e32::Form", "Save (0xC0)"),
+    //: Save Mode item: the write is lost at power-down; 0xC2 is the command byte, keep it
+    E32_TEXT("e32::Form", "No Save (0xC2)")};
+inline constexpr std::array<TextId, 2> TXMODE_WORDS{
+    //: Transmit Mode item: every module on the channel and address receives what is sent
+    E32_TEXT("e32::Form", "Transparent"),
+    //: Transmit Mode item: each message starts with the address and channel it goes to
+    E32_TEXT("e32::Form", "Fixed-point")};
+inline constexpr std::array<TextId, 2> IO_WORDS{
+    //: IO Drive item: pins driven high and low (push-pull output); the usual setting
+    E32_TEXT("e32::Form", "Push-pull (default)"),
+    //: IO Drive item: pins only pulled low (open-drain output), for an external pull-up
+    E32_TEXT("e32::Form", "Open-drain")};
+inline constexpr std::array<TextId, 2> FEC_WORDS{
+    //: FEC item: forward error correction on; the usual setting
+    E32_TEXT("e32::Form", "On (default)"),
+    //: FEC item: forward error correction off
+    E32_TEXT("e32::Form", "Off")};
+
 // The two-valued settings, as tables like the others so that every setting is looked up the
 // same way. Their codes are the bits of the frame; the save mode's code is the HEAD itself.
 inline constexpr std::array<TextRow, 2> SAVE_TABLE{
-    {{"Save (0xC0)", 0xC0}, {"No Save (0xC2)", 0xC2}}};
-inline constexpr std::array<TextRow, 2> TXMODE_TABLE{{{"Transparent", 0}, {"Fixed-point", 1}}};
-inline constexpr std::array<TextRow, 2> IO_TABLE{{{"Push-pull (default)", 1}, {"Open-drain", 0}}};
-inline constexpr std::array<TextRow, 2> FEC_TABLE{{{"On (default)", 1}, {"Off", 0}}};
+    {{SAVE_WORDS[0].english(), 0xC0}, {SAVE_WORDS[1].english(), 0xC2}}};
+inline constexpr std::array<TextRow, 2> TXMODE_TABLE{
+    {{TXMODE_WORDS[0].english(), 0}, {TXMODE_WORDS[1].english(), 1}}};
+inline constexpr std::array<TextRow, 2> IO_TABLE{
+    {{IO_WORDS[0].english(), 1}, {IO_WORDS[1].english(), 0}}};
+inline constexpr std::array<TextRow, 2> FEC_TABLE{
+    {{FEC_WORDS[0].english(), 1}, {FEC_WORDS[1].english(), 0}}};
 
 struct BandEntry {
   std::string_view label;

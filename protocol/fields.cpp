@@ -78,53 +78,88 @@ constexpr BitField whole_byte{0, 8};
 constexpr FramePlace not_coded{0, {0, 0}};
 
 template <const auto& Table>
-constexpr FormField coded(std::string FormTexts::*text, std::string_view caption, int width,
-                          FramePlace place, std::string (*factory)(const BandEntry&)) {
+constexpr FormField coded(std::string FormTexts::*text, TextId caption, int width, FramePlace place,
+                          std::string (*factory)(const BandEntry&),
+                          std::span<const TextId> words = {}) {
   return {text,  caption, width, &choices_of<Table>, &code_of<Table>, &text_of<Table>,
-          place, factory};
+          place, factory, words};
 }
 
 }  // namespace
 
-// Constant-initialised: other start-up code may build a form before main.
+// Constant-initialised: other start-up code may build a form before main. Numbers and codes
+// (9600, 8N1, 2.4k, the bands) are the same in every language and have no words.
 constinit const std::array<FormField, 12> FORM_FIELDS{{
-    {&FormTexts::band, "Frequency Band:", 34, &band_choices, nullptr, nullptr, not_coded,
+    {&FormTexts::band,
+     //: Caption of the drop-down of the module's frequency band
+     E32_TEXT("e32::Form", "Frequency Band:"), 34, &band_choices, nullptr, nullptr, not_coded,
      [](const BandEntry& b) { return std::string(b.label); }},
     {&FormTexts::save,
-     "Save Mode:",
+     //: Caption of the drop-down: whether a write is kept across power-down
+     E32_TEXT("e32::Form", "Save Mode:"),
      20,
      &choices_of<SAVE_TABLE>,
      &code_of<SAVE_TABLE>,
      &save_text_of,
      {HEAD_BYTE, whole_byte},
-     [](const BandEntry&) { return text_of<SAVE_TABLE>(HEAD_SAVE); }},
-    {&FormTexts::addr, "Module Address (0-65535):", 10, nullptr, nullptr, nullptr, not_coded,
+     [](const BandEntry&) { return text_of<SAVE_TABLE>(HEAD_SAVE); },
+     SAVE_WORDS},
+    {&FormTexts::addr,
+     //: Caption of the entry of the module's address
+     E32_TEXT("e32::Form", "Module Address (0-65535):"), 10, nullptr, nullptr, nullptr, not_coded,
      [](const BandEntry&) { return std::string("0"); }},
-    {&FormTexts::chan, "Channel:", 10, nullptr, nullptr, nullptr, not_coded,
+    {&FormTexts::chan,
+     //: Caption of the channel entry; at once replaced by the one with the band's range
+     E32_TEXT("e32::Form", "Channel:"), 10, nullptr, nullptr, nullptr, not_coded,
      [](const BandEntry& b) { return std::to_string(b.default_chan); }},
-    coded<BAUD_TABLE>(&FormTexts::baud, "UART Baud Rate:", 10, {SPED_BYTE, sped_field::baud},
+    coded<BAUD_TABLE>(&FormTexts::baud,
+                      //: Caption of the drop-down of the module's serial speed in normal use
+                      //: (UART: keep the name)
+                      E32_TEXT("e32::Form", "UART Baud Rate:"), 10, {SPED_BYTE, sped_field::baud},
                       [](const BandEntry&) { return std::string("9600"); }),
-    coded<PARITY_TABLE>(&FormTexts::parity, "Serial Parity:", 10, {SPED_BYTE, sped_field::parity},
+    coded<PARITY_TABLE>(&FormTexts::parity,
+                        //: Caption of the drop-down of data bits, parity and stop bits (8N1, 8O1,
+                        //: 8E1)
+                        E32_TEXT("e32::Form", "Serial Parity:"), 10,
+                        {SPED_BYTE, sped_field::parity},
                         [](const BandEntry&) { return std::string("8N1"); }),
     {&FormTexts::airrate,
-     "Air Rate:",
+     //: Caption of the drop-down of the radio's data rate over the air (0.3k to 19.2k bit/s)
+     E32_TEXT("e32::Form", "Air Rate:"),
      10,
      &choices_of<AIRRATE_TABLE>,
      &code_of<AIRRATE_TABLE>,
      &airrate_text_of,
      {SPED_BYTE, sped_field::air},
      [](const BandEntry&) { return std::string("2.4k"); }},
-    coded<POWER_TABLE>(&FormTexts::power, "TX Power (dBm):", 10, {OPTION_BYTE, option_field::power},
+    coded<POWER_TABLE>(&FormTexts::power,
+                       //: Caption of the drop-down of the radio's transmit power (TX: transmit;
+                       //: dBm: keep)
+                       E32_TEXT("e32::Form", "TX Power (dBm):"), 10,
+                       {OPTION_BYTE, option_field::power},
                        [](const BandEntry&) { return std::string("20"); }),
-    coded<TXMODE_TABLE>(&FormTexts::txmode, "Transmit Mode:", 16,
-                        {OPTION_BYTE, option_field::fixed},
-                        [](const BandEntry&) { return std::string("Transparent"); }),
-    coded<IO_TABLE>(&FormTexts::io, "IO Drive:", 20, {OPTION_BYTE, option_field::io_drive},
-                    [](const BandEntry&) { return std::string("Push-pull (default)"); }),
+    coded<TXMODE_TABLE>(
+        &FormTexts::txmode,
+        //: Caption of the drop-down: transparent or fixed-point (addressed)
+        //: transmission
+        E32_TEXT("e32::Form", "Transmit Mode:"), 16, {OPTION_BYTE, option_field::fixed},
+        [](const BandEntry&) { return std::string("Transparent"); }, TXMODE_WORDS),
+    coded<IO_TABLE>(
+        &FormTexts::io,
+        //: Caption of the drop-down of how the module drives its TXD and AUX pins
+        //: (IO: keep)
+        E32_TEXT("e32::Form", "IO Drive:"), 20, {OPTION_BYTE, option_field::io_drive},
+        [](const BandEntry&) { return std::string("Push-pull (default)"); }, IO_WORDS),
     coded<FEC_TABLE>(
-        &FormTexts::fec, "FEC:", 16, {OPTION_BYTE, option_field::fec},
-        [](const BandEntry& b) { return text_of<FEC_TABLE>(b.default_fec_on ? 1 : 0); }),
-    coded<WAKEUP_TABLE>(&FormTexts::wake, "WOR Wake-up Time (ms):", 10,
+        &FormTexts::fec,
+        //: Caption of the drop-down of forward error correction over the air (FEC: keep the
+        //: name)
+        E32_TEXT("e32::Form", "FEC:"), 16, {OPTION_BYTE, option_field::fec},
+        [](const BandEntry& b) { return text_of<FEC_TABLE>(b.default_fec_on ? 1 : 0); }, FEC_WORDS),
+    coded<WAKEUP_TABLE>(&FormTexts::wake,
+                        //: Caption of the drop-down of the wake-on-radio interval in milliseconds
+                        //: (WOR: keep)
+                        E32_TEXT("e32::Form", "WOR Wake-up Time (ms):"), 10,
                         {OPTION_BYTE, option_field::wake},
                         [](const BandEntry&) { return std::string("250"); }),
 }};
@@ -145,20 +180,12 @@ FormTexts factory_defaults(const BandEntry& band) {
 std::optional<FreqLabels> freq_labels(std::string_view band_label, std::string_view chan_text) {
   const BandEntry* band = find_band(band_label);
   if (band == nullptr) return std::nullopt;
-  FreqLabels labels;
-  labels.chan_label = "Channel (0-" + std::to_string(band->max_chan) + " dec / 0x00-" +
-                      hex_at_least_two(band->max_chan) + "H):";
+  Message chan_label(CHANNEL_CAPTION, band->max_chan, hex_at_least_two(band->max_chan));
   const auto chan = read_whole_number(chan_text);
-  if (!chan) {
-    labels.freq_label = "Frequency: invalid channel";
-  } else if (*chan < 0 || *chan > band->max_chan) {
-    labels.freq_label = "Frequency: channel out of range for this band (max " +
-                        std::to_string(band->max_chan) + ")";
-  } else {
-    labels.freq_label = "Frequency: " + std::to_string(band->base + *chan) + " MHz  (base " +
-                        std::to_string(band->base) + " + CHAN " + std::to_string(*chan) + ")";
-  }
-  return labels;
+  if (!chan) return FreqLabels{chan_label, Message(FREQUENCY_OF_NO_CHANNEL)};
+  if (*chan < 0 || *chan > band->max_chan)
+    return FreqLabels{chan_label, Message(FREQUENCY_OUT_OF_BAND, band->max_chan)};
+  return FreqLabels{chan_label, Message(FREQUENCY, band->base + *chan, band->base, *chan)};
 }
 
 namespace {
@@ -182,14 +209,13 @@ std::uint8_t gather_option_byte(const FormTexts& form) { return gather_byte(form
 std::variant<ParamFrame, InvalidInput> gather_param_frame(const FormTexts& form) {
   const auto address = read_whole_number(form.addr);
   const auto chan = read_whole_number(form.chan);
-  if (!address || !chan) return InvalidInput{"Address and Channel must be integers."};
-  if (*address < 0 || *address > 65535) return InvalidInput{"Address must be 0-65535."};
+  if (!address || !chan) return InvalidInput{Message(NOT_WHOLE_NUMBERS)};
+  if (*address < 0 || *address > 65535) return InvalidInput{Message(ADDRESS_OUT_OF_RANGE)};
   // The band drop-down offers only known bands; the first band stands in should it not.
   const BandEntry* band = find_band(form.band);
   const int max_chan = (band != nullptr ? *band : BAND_TABLE.front()).max_chan;
   if (*chan < 0 || *chan > max_chan) {
-    return InvalidInput{"Channel must be 0-" + std::to_string(max_chan) +
-                        " for the selected band."};
+    return InvalidInput{Message(CHANNEL_OUT_OF_RANGE, max_chan)};
   }
   ParamFrame frame;
   frame.set_address(static_cast<int>(*address));

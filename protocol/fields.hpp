@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,6 +14,7 @@
 
 #include "protocol/code_tables.hpp"
 #include "protocol/frames.hpp"
+#include "protocol/message.hpp"
 
 namespace e32 {
 
@@ -43,7 +45,7 @@ struct FramePlace {
 // loaded from it by table; the address, the channel and the band have rules of their own.
 struct FormField {
   std::string FormTexts::*text;
-  std::string_view caption;
+  TextId caption;
   int width;  // characters
   // The drop-down's texts in list order; none for a typed entry.
   std::vector<std::string> (*choices)();
@@ -53,6 +55,9 @@ struct FormField {
   std::string (*text_of)(int code);
   FramePlace place;
   std::string (*factory)(const BandEntry& band);
+  // The drop-down's words as the window shows them, in the order of choices(); none where the
+  // choices are numbers and codes, the same in every language.
+  std::span<const TextId> words{};
 };
 
 // In the order the form is laid out; also the order of the profile keys a front end prints.
@@ -64,9 +69,22 @@ const FormField* find_field(std::string FormTexts::*text);
 // The factory defaults of a band, which are also the form of a fresh window for the first band.
 FormTexts factory_defaults(const BandEntry& band);
 
+//: Caption of the channel entry. %1: the band's highest channel in decimal, %2: the same
+//: in hexadecimal (H marks hexadecimal). Keep it short: it sits left of a narrow entry
+inline constexpr TextId CHANNEL_CAPTION = E32_TEXT("e32::Form", "Channel (0-%1 dec / 0x00-%2H):");
+//: The frequency label when the channel typed is no whole number
+inline constexpr TextId FREQUENCY_OF_NO_CHANNEL =
+    E32_TEXT("e32::Form", "Frequency: invalid channel");
+//: The frequency label when the channel typed is outside the band; %1: its highest channel
+inline constexpr TextId FREQUENCY_OUT_OF_BAND =
+    E32_TEXT("e32::Form", "Frequency: channel out of range for this band (max %1)");
+//: The frequency label: %1 the carrier in MHz, %2 the band's channel 0 in MHz, %3 the
+//: channel. CHAN is the module's register: keep it. Two blanks before the parenthesis
+inline constexpr TextId FREQUENCY = E32_TEXT("e32::Form", "Frequency: %1 MHz  (base %2 + CHAN %3)");
+
 struct FreqLabels {
-  std::string chan_label;
-  std::string freq_label;
+  Message chan_label;
+  Message freq_label;
 };
 
 // The channel and frequency labels for a band label and a typed channel; none when the band
@@ -76,9 +94,19 @@ std::optional<FreqLabels> freq_labels(std::string_view band_label, std::string_v
 std::uint8_t gather_sped_byte(const FormTexts& form);
 std::uint8_t gather_option_byte(const FormTexts& form);
 
+//: Text of the "Invalid input" box
+inline constexpr TextId NOT_WHOLE_NUMBERS =
+    E32_TEXT("e32::Messages", "Address and Channel must be integers.");
+//: Text of the "Invalid input" box
+inline constexpr TextId ADDRESS_OUT_OF_RANGE =
+    E32_TEXT("e32::Messages", "Address must be 0-65535.");
+//: Text of the "Invalid input" box; %1: the band's highest channel
+inline constexpr TextId CHANNEL_OUT_OF_RANGE =
+    E32_TEXT("e32::Messages", "Channel must be 0-%1 for the selected band.");
+
 // The text of the "Invalid input" box that refused the form.
 struct InvalidInput {
-  std::string text;
+  Message text;
 };
 
 // A validated parameter frame built from the form, or why the form was refused.

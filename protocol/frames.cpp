@@ -17,16 +17,18 @@ std::string hex_text(ByteView bytes) {
   return out;
 }
 
-std::string band_text(std::uint8_t freq_code) {
+Message frequency_band(std::uint8_t freq_code) {
   for (const auto& entry : freq_code_map) {
-    if (entry.code == freq_code) return std::string(entry.text);
+    if (entry.code == freq_code) return as_it_is(std::string(entry.text));
   }
-  return "unknown (0x" + hex_byte(freq_code) + ")";
+  return Message(UNKNOWN_BAND, hex_byte(freq_code));
 }
 
-std::string version_line(const VersionInfo& info) {
-  return "Frequency band: " + band_text(info.freq_code) + ", Firmware version: 0x" +
-         hex_byte(info.firmware) + ", raw features byte: 0x" + hex_byte(info.features);
+std::string band_text(std::uint8_t freq_code) { return english(frequency_band(freq_code)); }
+
+Message version_line(const VersionInfo& info) {
+  return Message(VERSION_LINE, frequency_band(info.freq_code), hex_byte(info.firmware),
+                 hex_byte(info.features));
 }
 
 }  // namespace e32

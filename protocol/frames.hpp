@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/message.hpp"
+
 namespace e32 {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -159,9 +161,18 @@ constexpr std::optional<VersionInfo> decode_version(ByteView reply) {
 std::string hex_byte(std::uint8_t byte);
 // Each byte as two uppercase hexadecimal digits, one blank between bytes.
 std::string hex_text(ByteView bytes);
-// The band text of a frequency code, or "unknown (0xNN)".
+//: A band the module reports that the program does not know; %1: two hexadecimal digits
+inline constexpr TextId UNKNOWN_BAND = E32_TEXT("e32::Messages", "unknown (0x%1)");
+//: Log line of Read Version. %1: the band (433MHz, or "unknown (0x..)"), %2 and %3: two
+//: hexadecimal digits each
+inline constexpr TextId VERSION_LINE = E32_TEXT(
+    "e32::Messages", "Frequency band: %1, Firmware version: 0x%2, raw features byte: 0x%3");
+
+// The band of a frequency code, "433MHz", or "unknown (0xNN)".
+Message frequency_band(std::uint8_t freq_code);
+// The same in English.
 std::string band_text(std::uint8_t freq_code);
 // "Frequency band: {band}, Firmware version: 0x{ver}, raw features byte: 0x{features}"
-std::string version_line(const VersionInfo& info);
+Message version_line(const VersionInfo& info);
 
 }  // namespace e32

@@ -75,16 +75,17 @@ const ProfileField* find_profile_option(std::string_view option) {
   return nullptr;
 }
 
-std::string_view kind_name(ValueKind kind) {
-  switch (kind) {
+Message must_be(const Refusal& refusal) {
+  if (refusal.listed) return Message(MUST_BE_ONE_OF, *refusal.listed);
+  switch (refusal.kind) {
     case ValueKind::number:
-      return "a whole number";
+      return Message(MUST_BE_WHOLE_NUMBER);
     case ValueKind::boolean:
-      return "true or false";
+      return Message(MUST_BE_TRUE_OR_FALSE);
     case ValueKind::text:
-      return "a text";
+      break;
   }
-  return "";
+  return Message(MUST_BE_TEXT);
 }
 
 std::vector<ProfileValue> profile_choices(const ProfileField& field) {
@@ -105,10 +106,9 @@ ProfileValue profile_value(const ProfileField& field, const FormTexts& form) {
   return value_of_text(field, form.*field.text);
 }
 
-std::optional<InvalidInput> set_profile_value(const ProfileField& field, const ProfileValue& value,
-                                              FormTexts& form) {
-  if (!has_kind(value, field.kind))
-    return InvalidInput{"must be " + std::string(kind_name(field.kind))};
+std::optional<Refusal> set_profile_value(const ProfileField& field, const ProfileValue& value,
+                                         FormTexts& form) {
+  if (!has_kind(value, field.kind)) return Refusal{field.kind, std::nullopt};
   const FormField& row = form_field(field);
   if (row.choices == nullptr) {
     form.*field.text = value_text(value);
@@ -123,7 +123,7 @@ std::optional<InvalidInput> set_profile_value(const ProfileField& field, const P
     }
     listed += (listed.empty() ? "" : ", ") + value_text(choice);
   }
-  return InvalidInput{"must be one of " + listed};
+  return Refusal{field.kind, listed};
 }
 
 std::variant<ProfileValue, InvalidInput> option_value(const ProfileField& field,
@@ -131,11 +131,11 @@ std::variant<ProfileValue, InvalidInput> option_value(const ProfileField& field,
   switch (field.kind) {
     case ValueKind::number:
       if (const auto n = read_whole_number(text)) return ProfileValue{*n};
-      return InvalidInput{"must be a whole number"};
+      return InvalidInput{must_be({ValueKind::number, std::nullopt})};
     case ValueKind::boolean:
       if (text == "on" || text == "true") return ProfileValue{true};
       if (text == "off" || text == "false") return ProfileValue{false};
-      return InvalidInput{"must be on or off"};
+      return InvalidInput{Message(MUST_BE_ON_OR_OFF)};
     case ValueKind::text:
       break;
   }

@@ -41,9 +41,6 @@ inline constexpr std::array<std::string_view, 2> PROFILE_INFO_KEYS{"frame", "fre
 const ProfileField* find_profile_key(std::string_view key);
 const ProfileField* find_profile_option(std::string_view option);
 
-// "a whole number", "true or false", "a text".
-std::string_view kind_name(ValueKind kind);
-
 // The values a listed setting takes, as a profile writes them; empty for the address and the
 // channel, which are free numbers.
 std::vector<ProfileValue> profile_choices(const ProfileField& field);
@@ -54,12 +51,39 @@ std::string value_text(const ProfileValue& value);
 // The value of a form text.
 ProfileValue profile_value(const ProfileField& field, const FormTexts& form);
 
-// Puts a value into the form, or says why it cannot stand there ("must be one of 8N1, 8O1,
-// 8E1"). Ranges that depend on other settings (the channel's) are left to gather_param_frame.
-std::optional<InvalidInput> set_profile_value(const ProfileField& field, const ProfileValue& value,
-                                              FormTexts& form);
+// Why a value cannot stand in a setting: it is not of the setting's kind, or it is but the
+// setting lists the values it takes and this is none of them.
+struct Refusal {
+  ValueKind kind;  // the setting's
+  // The values the setting takes, as a person types them ("8N1, 8O1, 8E1"), for a value of its
+  // kind; none for a value of another kind.
+  std::optional<std::string> listed;
+};
 
-// The value a command-line option's text gives: a whole number, on/off, or the text itself.
+//: What a setting's value must be, after what it is for (e32ctl: "--parity must be one of
+//: ..., not 7N1"); %1: the values it takes, as they are typed
+inline constexpr TextId MUST_BE_ONE_OF = E32_TEXT("e32::Messages", "must be one of %1");
+//: What a setting's value must be, after what it is for
+inline constexpr TextId MUST_BE_WHOLE_NUMBER = E32_TEXT("e32::Messages", "must be a whole number");
+//: What a setting's value must be: the JSON words true or false, which stay as they are
+inline constexpr TextId MUST_BE_TRUE_OR_FALSE = E32_TEXT("e32::Messages", "must be true or false");
+//: What a setting's value must be: a JSON string
+inline constexpr TextId MUST_BE_TEXT = E32_TEXT("e32::Messages", "must be a text");
+//: What an option's value must be (e32ctl: "--fec must be on or off, not yes"): the words on
+//: and off, which stay as they are
+inline constexpr TextId MUST_BE_ON_OR_OFF = E32_TEXT("e32::Messages", "must be on or off");
+
+// What the value must be, as said after what it is for: "must be a whole number", "must be one
+// of 8N1, 8O1, 8E1".
+Message must_be(const Refusal& refusal);
+
+// Puts a value into the form, or says why it cannot stand there. Ranges that depend on other
+// settings (the channel's) are left to gather_param_frame.
+std::optional<Refusal> set_profile_value(const ProfileField& field, const ProfileValue& value,
+                                         FormTexts& form);
+
+// The value a command-line option's text gives: a whole number, on/off, or the text itself; or
+// what the text must be ("must be on or off").
 std::variant<ProfileValue, InvalidInput> option_value(const ProfileField& field,
                                                       std::string_view text);
 

@@ -11,18 +11,18 @@ bool all_zero(ByteView reply) {
 
 }  // namespace
 
-std::optional<std::string> param_reply_doubt(ByteView reply) {
+std::optional<Message> param_reply_doubt(ByteView reply) {
   if (reply.empty()) return std::nullopt;
-  if (all_zero(reply)) return "all bytes are zero";
+  if (all_zero(reply)) return Message(ALL_BYTES_ZERO);
   if (reply[0] != HEAD_SAVE && reply[0] != HEAD_NO_SAVE)
-    return "HEAD 0x" + hex_byte(reply[0]) + " is neither 0xC0 nor 0xC2";
+    return Message(NO_RECORD_HEAD, hex_byte(reply[0]));
   return std::nullopt;
 }
 
-std::optional<std::string> version_reply_doubt(ByteView reply) {
+std::optional<Message> version_reply_doubt(ByteView reply) {
   if (reply.empty()) return std::nullopt;
-  if (all_zero(reply)) return "all bytes are zero";
-  if (reply[0] != CMD_READ_VERSION[0]) return "byte 0 is 0x" + hex_byte(reply[0]) + ", not 0xC3";
+  if (all_zero(reply)) return Message(ALL_BYTES_ZERO);
+  if (reply[0] != CMD_READ_VERSION[0]) return Message(NO_VERSION_HEAD, hex_byte(reply[0]));
   return std::nullopt;
 }
 

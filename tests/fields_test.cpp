@@ -27,7 +27,7 @@ class FreqLabel : public ::testing::TestWithParam<LabelCase> {};
 TEST_P(FreqLabel, FollowsBandAndTypedChannel) {
   const auto labels = freq_labels(GetParam().band->label, GetParam().chan);
   ASSERT_TRUE(labels);
-  EXPECT_EQ(labels->freq_label, GetParam().freq_label) << '"' << GetParam().chan << '"';
+  EXPECT_EQ(english(labels->freq_label), GetParam().freq_label) << '"' << GetParam().chan << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,8 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{&band900, "70", "Frequency: channel out of range for this band (max 69)"}));
 
 TEST(FreqLabelBand, ChannelLabelFollowsTheBandEvenForAnInvalidChannel) {
-  EXPECT_EQ(freq_labels(band400.label, "x")->chan_label, "Channel (0-115 dec / 0x00-73H):");
-  EXPECT_EQ(freq_labels(band900.label, "x")->chan_label, "Channel (0-69 dec / 0x00-45H):");
+  EXPECT_EQ(english(freq_labels(band400.label, "x")->chan_label),
+            "Channel (0-115 dec / 0x00-73H):");
+  EXPECT_EQ(english(freq_labels(band900.label, "x")->chan_label), "Channel (0-69 dec / 0x00-45H):");
   EXPECT_FALSE(freq_labels("433 MHz", "6"));
 }
 
@@ -62,7 +63,7 @@ TEST(FreqLabelBand, ChannelLabelFollowsTheBandEvenForAnInvalidChannel) {
 std::string frame_hex(const FormTexts& form) {
   const auto gathered = gather_param_frame(form);
   if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
-    return "invalid: " + invalid->text;
+    return "invalid: " + english(invalid->text);
   return hex_text(std::get<ParamFrame>(gathered).bytes());
 }
 
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormFieldTable, OneRowPerFieldInLayoutOrderWithItsCaption) {
   std::vector<std::string> captions(FORM_FIELDS.size());
   std::transform(FORM_FIELDS.begin(), FORM_FIELDS.end(), captions.begin(),
-                 [](const FormField& field) { return std::string(field.caption); });
+                 [](const FormField& field) { return std::string(field.caption.english()); });
   EXPECT_EQ(captions, (std::vector<std::string>{
                           "Frequency Band:", "Save Mode:", "Module Address (0-65535):", "Channel:",
                           "UART Baud Rate:", "Serial Parity:", "Air Rate:", "TX Power (dBm):",
@@ -170,9 +171,9 @@ TEST(FormFieldTable, OneRowPerFieldInLayoutOrderWithItsCaption) {
   for (const FormField& field : FORM_FIELDS) {
     EXPECT_EQ(find_field(field.text), &field);
     // A setting built into the frame by table is also loaded by it, and offers a list.
-    EXPECT_EQ(field.code_of != nullptr, field.text_of != nullptr) << field.caption;
+    EXPECT_EQ(field.code_of != nullptr, field.text_of != nullptr) << field.caption.english();
     if (field.code_of != nullptr) {
-      EXPECT_NE(field.choices, nullptr) << field.caption;
+      EXPECT_NE(field.choices, nullptr) << field.caption.english();
     }
   }
 }
@@ -212,7 +213,7 @@ void expect_round_trip(const BandEntry& band, const Bytes& frame) {
   const auto gathered = gather_param_frame(form);
   if (frame[4] > band.max_chan) {
     ASSERT_TRUE(std::holds_alternative<InvalidInput>(gathered)) << hex_text(frame);
-    EXPECT_EQ(std::get<InvalidInput>(gathered).text,
+    EXPECT_EQ(english(std::get<InvalidInput>(gathered).text),
               "Channel must be 0-" + std::to_string(band.max_chan) + " for the selected band.");
     return;
   }

@@ -23,11 +23,13 @@
 #include <map>
 #include <optional>
 
+#include "link/transaction.hpp"
+#include "profiles/profile_json.hpp"
 #include "tests/support/language_environment.hpp"
 #include "tests/support/window_fixture.hpp"
 #include "tests/support/window_texts.hpp"
 #include "window/language.hpp"
-#include "window/shared_texts.hpp"
+#include "window/messages.hpp"
 
 namespace e32::testing {
 namespace {
@@ -231,30 +233,35 @@ class MarkingTranslator final : public QTranslator {
   QSet<QString> known_;
 };
 
-// A shared text is matched against its pattern whole: each value as short as lets the rest of
-// the text match, a value that is a message looked up in turn, and nothing of the text lost.
-TEST(SharedTexts, EachValueIsTakenAsTheWholeTextNeedsIt) {
+// A message of the shared code is translated whole, each message among its values in turn, its
+// placeholders filled in one pass: a value is never read as a placeholder, nor cut.
+TEST(SharedMessages, EachIsTranslatedWholeWithItsValuesAsTheyAre) {
   const struct {
+    const char* name;
+    Message message;
     const char* english;
     const char* marked;
   } cases[] = {
-      {"ERROR during RESET: Write error", "⟦ERROR during RESET: Write error⟧"},
-      {"ERROR during RESET: The adapter did not send the data within 50 ms",
+      {"the system's words", Message(link::ERROR_DURING, "RESET", as_it_is("Write error")),
+       "ERROR during RESET: Write error", "⟦ERROR during RESET: Write error⟧"},
+      {"a message of ours among the values",
+       Message(link::ERROR_DURING, "RESET", Message(link::NOT_SENT_WITHIN, 50)),
+       "ERROR during RESET: The adapter did not send the data within 50 ms",
        "⟦ERROR during RESET: ⟦The adapter did not send the data within 50 ms⟧⟧"},
-      // The first value holds a part of the literal that follows it.
-      {"/tmp/a: b.json: \"band\" is wrong: must be one of 400, 900",
-       "⟦/tmp/a: b.json: \"band\" is wrong: ⟦must be one of 400, 900⟧⟧"},
-      // Not even a line's end is left out.
-      {"ERROR during RESET: Write error\n", "⟦ERROR during RESET: Write error\n⟧"},
-      {"ERROR during RESET", "ERROR during RESET"},
-      {"RX [READ PARAMS]: (no response / timeout)", "⟦RX [READ PARAMS]: (no response / timeout)⟧"},
+      {"a value with a placeholder's look", Message(UNKNOWN_KEY, "/tmp/100%2 %1.json", "%1\n"),
+       "/tmp/100%2 %1.json: unknown key \"%1\n\"", "⟦/tmp/100%2 %1.json: unknown key \"%1\n\"⟧"},
+      {"a traffic line", Message(link::SENT, "READ PARAMS", "C1 C1 C1"),
+       "TX [READ PARAMS]: C1 C1 C1", "TX [READ PARAMS]: C1 C1 C1"},
+      {"no response", Message(link::NO_RESPONSE, "READ PARAMS"),
+       "RX [READ PARAMS]: (no response / timeout)", "⟦RX [READ PARAMS]: (no response / timeout)⟧"},
   };
   MarkingTranslator marking;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.english);
-    EXPECT_EQ(shared_message(c.english), QString::fromUtf8(c.english)) << "English as it is";
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(english(c.message), c.english);
+    EXPECT_EQ(in_language(c.message), QString::fromUtf8(c.english)) << "English as it is";
     QCoreApplication::installTranslator(&marking);
-    EXPECT_EQ(shared_message(c.english), QString::fromUtf8(c.marked));
+    EXPECT_EQ(in_language(c.message), QString::fromUtf8(c.marked));
     QCoreApplication::removeTranslator(&marking);
   }
 }

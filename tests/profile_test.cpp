@@ -92,7 +92,7 @@ TEST_P(ProfileRefusal, SaysWhatIsWrong) {
   const FormTexts before = form;
   const auto invalid = set_profile_value(*find_profile_key(GetParam().key), GetParam().value, form);
   ASSERT_TRUE(invalid);
-  EXPECT_EQ(invalid->text, GetParam().text);
+  EXPECT_EQ(english(must_be(*invalid)), GetParam().text);
   EXPECT_EQ(form, before) << "a refused value leaves the form alone";
 }
 
@@ -118,10 +118,11 @@ TEST(Profile, RangesAreTheWindowsOnceTheFormIsBuilt) {
   ASSERT_FALSE(set_profile_value(*find_profile_key("channel"), 70LL, form));
   auto built = gather_param_frame(form);
   ASSERT_TRUE(std::holds_alternative<InvalidInput>(built));
-  EXPECT_EQ(std::get<InvalidInput>(built).text, "Channel must be 0-69 for the selected band.");
+  EXPECT_EQ(english(std::get<InvalidInput>(built).text),
+            "Channel must be 0-69 for the selected band.");
   ASSERT_FALSE(set_profile_value(*find_profile_key("address"), 65536LL, form));
   built = gather_param_frame(form);
-  EXPECT_EQ(std::get<InvalidInput>(built).text, "Address must be 0-65535.");
+  EXPECT_EQ(english(std::get<InvalidInput>(built).text), "Address must be 0-65535.");
 }
 
 TEST(Profile, OptionTextsByKind) {
@@ -132,8 +133,9 @@ TEST(Profile, OptionTextsByKind) {
   EXPECT_EQ(std::get<ProfileValue>(value("fec", "on")), ProfileValue{true});
   EXPECT_EQ(std::get<ProfileValue>(value("fec", "off")), ProfileValue{false});
   EXPECT_EQ(std::get<ProfileValue>(value("parity", "8E1")), ProfileValue{std::string("8E1")});
-  EXPECT_EQ(std::get<InvalidInput>(value("channel", "0x10")).text, "must be a whole number");
-  EXPECT_EQ(std::get<InvalidInput>(value("fec", "yes")).text, "must be on or off");
+  EXPECT_EQ(english(std::get<InvalidInput>(value("channel", "0x10")).text),
+            "must be a whole number");
+  EXPECT_EQ(english(std::get<InvalidInput>(value("fec", "yes")).text), "must be on or off");
 }
 
 TEST(Band, OfTheVersionRecordAndTheCarrier) {
@@ -160,8 +162,11 @@ struct Doubt {
 class ReplyDoubt : public ::testing::TestWithParam<Doubt> {};
 
 TEST_P(ReplyDoubt, NamesWhyBytesCannotBeARecord) {
-  EXPECT_EQ(param_reply_doubt(GetParam().reply), GetParam().param);
-  EXPECT_EQ(version_reply_doubt(GetParam().reply), GetParam().version);
+  const auto in_english = [](const std::optional<Message>& doubt) {
+    return doubt ? std::optional<std::string>(english(*doubt)) : std::nullopt;
+  };
+  EXPECT_EQ(in_english(param_reply_doubt(GetParam().reply)), GetParam().param);
+  EXPECT_EQ(in_english(version_reply_doubt(GetParam().reply)), GetParam().version);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -214,11 +214,11 @@ TEST(Version, FrequencyCodesAndTheirFallback) {
 TEST(Version, DecodesAnyFirstByteAndNeedsFourBytes) {
   const auto info = decode_version(Bytes{0xC3, 0x32, 0x27, 0x30});
   ASSERT_TRUE(info);
-  EXPECT_EQ(version_line(*info),
+  EXPECT_EQ(english(version_line(*info)),
             "Frequency band: 433MHz, Firmware version: 0x27, raw features byte: 0x30");
   const auto other = decode_version(Bytes{0x00, 0x99, 0x0B, 0xFF});
   ASSERT_TRUE(other);
-  EXPECT_EQ(version_line(*other),
+  EXPECT_EQ(english(version_line(*other)),
             "Frequency band: unknown (0x99), Firmware version: 0x0B, raw features byte: 0xFF");
   const Bytes full{0xC3, 0x32, 0x27, 0x30};
   for (std::size_t n = 0; n < 4; ++n)

@@ -19,7 +19,7 @@ class Transaction : public ::testing::Test {
                               std::string_view label = "READ PARAMS") {
     return link::run_transaction(
         port, auto_drive, data, expect_len, label,
-        [this](const std::string& line) { log.push_back(line); }, clock);
+        [this](const Message& line) { log.push_back(english(line)); }, clock);
   }
   ReadStep bytes(Bytes b, link::Clock::duration took = 1ms) {
     ReadStep step;
@@ -173,10 +173,10 @@ TEST_F(Transaction, ARefusedLineIsAWarningAndTheCommandIsStillWritten) {
 
 TEST_F(Transaction, ARefusedReleaseOfRtsStillReleasesDtr) {
   link::set_mode3_lines(
-      &port, true, true, [this](const std::string& l) { log.push_back(l); }, clock);
+      &port, true, true, [this](const Message& l) { log.push_back(english(l)); }, clock);
   state->fail_rts = Failure{"Input/output error"};
   link::set_mode3_lines(
-      &port, true, false, [this](const std::string& l) { log.push_back(l); }, clock);
+      &port, true, false, [this](const Message& l) { log.push_back(english(l)); }, clock);
   EXPECT_EQ(state->calls, (Calls{"rts 1", "dtr 1", "sleep 50ms", "rts 0", "dtr 0"}));
   EXPECT_EQ(log, (Calls{"Warning: could not toggle RTS/DTR: Input/output error"}));
 }
@@ -230,7 +230,7 @@ TEST_F(Transaction, AReadErrorEndsTheTransactionAndTellsWhenTheDeviceIsGone) {
   const auto result = run(CMD_READ_PARAMS, 6, true);
   EXPECT_FALSE(result.reply);
   EXPECT_TRUE(result.device_gone);
-  EXPECT_EQ(result.error, "Input/output error");
+  EXPECT_EQ(english(result.error), "Input/output error");
   EXPECT_EQ(log,
             (Calls{"TX [READ PARAMS]: C1 C1 C1", "ERROR during READ PARAMS: Input/output error"}));
   EXPECT_EQ(state->calls.back(), "dtr 0");
@@ -240,7 +240,7 @@ TEST(Mode3LinesGuard, ReleasesOnlyWhatItEngaged) {
   FakeClock clock;
   auto state = std::make_shared<FakePortState>();
   FakePort port(state, &clock);
-  const link::LogFn log = [](const std::string&) {};
+  const link::LogFn log = [](const Message&) {};
   { link::Mode3Lines idle(port, true, log, clock); }
   EXPECT_TRUE(state->calls.empty());
   {
@@ -266,7 +266,8 @@ TEST(Mode3LinesGuard, LogsThroughItsOwnCopyOfATemporaryFunction) {
     // Captures too much for the function's small buffer, so it lives on the heap.
     const std::string prefix(64, '>');
     link::Mode3Lines lines(
-        port, true, [&logged, prefix](const std::string& line) { logged.push_back(prefix + line); },
+        port, true,
+        [&logged, prefix](const Message& line) { logged.push_back(prefix + english(line)); },
         clock);
     lines.engage();
   }

@@ -96,7 +96,7 @@ class VirtualPorts : public ::testing::Test {
   // One transaction, as the window and e32ctl run it; the reply, or none.
   static std::optional<Bytes> ask(link::SerialPort& port, ByteView command, std::size_t len,
                                   bool auto_drive = false) {
-    return link::run_transaction(port, auto_drive, command, len, "TEST", [](const std::string&) {})
+    return link::run_transaction(port, auto_drive, command, len, "TEST", [](const Message&) {})
         .reply;
   }
   static std::string record_of(link::SerialPort& port) {

@@ -563,13 +563,13 @@ class StuckFlush : public WinSerial {
 TEST_F(StuckFlush, TheTransactionEndsAtOnceWithTheDeviceGoneAndOnlyTheCloseTouchesTheHandle) {
   std::vector<std::string> log;
   const auto result = link::run_transaction(
-      *port, true, CMD_RESET, 0, "RESET", [&](const std::string& line) { log.push_back(line); },
-      clock);
+      *port, true, CMD_RESET, 0, "RESET",
+      [&](const Message& line) { log.push_back(english(line)); }, clock);
   const std::string why =
       "The adapter did not finish sending within " +
       std::to_string((link::WRITE_WAIT + link::wire_time(CMD_RESET.size())).count()) + " ms";
   EXPECT_TRUE(result.device_gone);
-  EXPECT_EQ(result.error, why);
+  EXPECT_EQ(english(result.error), why);
   EXPECT_EQ(log.back(), "Warning: could not toggle RTS/DTR: " + why);
   port->close();
   EXPECT_EQ(calls_after_flush(), (std::vector<std::string>{"close"}));

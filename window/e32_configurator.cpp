@@ -25,7 +25,7 @@
 #include "protocol/replies.hpp"
 #include "protocol/whole_number.hpp"
 #include "window/configurator_parts.hpp"
-#include "window/shared_texts.hpp"
+#include "window/messages.hpp"
 #include "window/sizing.hpp"
 
 namespace e32 {
@@ -80,6 +80,12 @@ QStringList qt_list(const std::vector<std::string>& texts) {
   return out;
 }
 
+// What an exception says: a serial error's message, another's English as it is.
+Message said(const std::exception& e) {
+  if (const auto* serial = dynamic_cast<const link::SerialError*>(&e)) return serial->message();
+  return as_it_is(e.what());
+}
+
 // What tells two adapters apart; empty when the system knows nothing of the port.
 QString port_tooltip(const link::PortInfo& port) {
   QStringList lines;
@@ -96,12 +102,14 @@ QString port_tooltip(const link::PortInfo& port) {
   return lines.join(QLatin1Char('\n'));
 }
 
-// Drop-down items that carry their English, which the form reads and writes, and show it in
-// the window's language, all of it.
-void show_items(QComboBox* combo, int chars) {
-  for (int i = 0; i < combo->count(); ++i)
-    combo->setItemText(i, form_text(combo->itemData(i).toString()));
-  fit_items(combo, chars);
+// Drop-down items that carry their English, which the form reads and writes, and show their
+// words in the window's language, all of them.
+void show_items(QComboBox* combo, const FormField& field) {
+  for (int i = 0; i < combo->count(); ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (at < field.words.size()) combo->setItemText(i, in_language(field.words[at]));
+  }
+  fit_items(combo, field.width);
 }
 
 // Where each field of the form sits in the parameter grid: its caption at (row, column), its
@@ -294,15 +302,15 @@ void E32Configurator::_build_param_frame(QVBoxLayout* outer) {
     QLabel* label = caption();
     // The channel's caption is the live label that names the band's range.
     if (cell.var == &E32Configurator::chan_var)
-      label->setText(form_text(field.caption));
+      label->setText(in_language(field.caption));
     else
-      _on_language([label, &field] { label->setText(form_text(field.caption)); });
+      _on_language([label, &field] { label->setText(in_language(field.caption)); });
     QWidget* widget = nullptr;
     if (field.choices != nullptr) {
       const QStringList english = qt_list(field.choices());
       auto* combo = drop_down(english, field.width);
       for (int i = 0; i < combo->count(); ++i) combo->setItemData(i, english[i]);
-      _on_language([combo, &field] { show_items(combo, field.width); });
+      _on_language([combo, &field] { show_items(combo, field); });
       var.bind(combo);
       widget = combo;
     } else {
@@ -376,7 +384,7 @@ void E32Configurator::_log(const QString& msg) {
 }
 
 link::LogFn E32Configurator::_log_fn() {
-  return [this](const std::string& line) { _log(shared_message(line)); };
+  return [this](const Message& line) { _log(in_language(line)); };
 }
 
 // Closing never fails, so the window closes even when the adapter has vanished.
@@ -492,12 +500,12 @@ void E32Configurator::_toggle_connect() {
     const int baud = static_cast<int>(read_whole_number(cfg_baud_var.str()).value_or(9600));
     auto opened = services_.serial->open({port.toStdString(), baud, kReadTimeout, {}});
     opened->on_device_gone([this](const std::string& reason) {
-      _guarded([this, &reason] { _drop_vanished_port(reason); });
+      _guarded([this, &reason] { _drop_vanished_port(as_it_is(reason)); });
     });
     ser = std::move(opened);
   } catch (const std::exception& e) {
     //: Title of an error box: the port could not be opened; its text is the system's reason
-    services_.dialogs->error(this, tr("Connection failed"), shared_message(e.what()));
+    services_.dialogs->error(this, tr("Connection failed"), in_language(said(e)));
     return;
   }
   _show_connection();
@@ -514,7 +522,7 @@ void E32Configurator::_connect_virtual(const BandEntry& band) {
     ser = services_.serial->open({name, 9600, kReadTimeout, {}});
   } catch (const std::exception& e) {
     //: Title of an error box: the port could not be opened; its text is the system's reason
-    services_.dialogs->error(this, tr("Connection failed"), shared_message(e.what()));
+    services_.dialogs->error(this, tr("Connection failed"), in_language(said(e)));
     return;
   }
   // The list shows what the window talks to, and the serial port chosen comes back after.
@@ -561,11 +569,11 @@ void E32Configurator::_close_port() {
   _show_connection();
 }
 
-void E32Configurator::_drop_vanished_port(const std::string& reason) {
+void E32Configurator::_drop_vanished_port(const Message& reason) {
   if (!ser) return;
   _close_port();
   //: Log line: the adapter was unplugged or failed; %1: the system's reason
-  _log(tr("Disconnected: the serial device is gone (%1).").arg(shared_message(reason)));
+  _log(tr("Disconnected: the serial device is gone (%1).").arg(in_language(reason)));
 }
 
 // ---- Remembered settings -----------------------------------------------------------------
@@ -627,8 +635,8 @@ void E32Configurator::_write_form(const FormTexts& form) {
 void E32Configurator::_update_freq_label() {
   const auto labels = freq_labels(band_var.str(), chan_var.str());
   if (!labels) return;
-  chan_label_var.set(form_text(labels->chan_label));
-  freq_label_var.set(form_text(labels->freq_label));
+  chan_label_var.set(in_language(labels->chan_label));
+  freq_label_var.set(in_language(labels->freq_label));
 }
 
 void E32Configurator::_restore_defaults() {
@@ -652,7 +660,7 @@ std::optional<ParamFrame> E32Configurator::_gather_param_bytes() {
   auto gathered = gather_param_frame(_form_texts());
   if (const auto* invalid = std::get_if<InvalidInput>(&gathered)) {
     //: Title of an error box: the form holds a value the module cannot take
-    services_.dialogs->error(this, tr("Invalid input"), shared_message(invalid->text));
+    services_.dialogs->error(this, tr("Invalid input"), in_language(invalid->text));
     return std::nullopt;
   }
   return std::get<ParamFrame>(gathered);
@@ -685,7 +693,7 @@ void E32Configurator::_read_params() {
       //: zero"), %2: what to check. Both are phrases that go inside the sentence
       _log(tr("Warning: the reply may be no parameter record (%1). Likely causes: %2. Check them "
               "before writing this form back.")
-               .arg(shared_message(*doubt), shared_message(DOUBTFUL_REPLY_CAUSES)));
+               .arg(in_language(*doubt), in_language(DOUBTFUL_REPLY_CAUSES)));
   } else
     //: Log line: the module's reply to Read Parameters had the wrong length
     _log(tr("Unexpected reply length for parameter read."));
@@ -720,7 +728,7 @@ void E32Configurator::_write_params() {
 void E32Configurator::_read_version() {
   const auto reply = _send_command(CMD_READ_VERSION, VERSION_REPLY_LEN, "READ VERSION");
   if (!reply) return;
-  if (const auto info = decode_version(*reply)) _log(shared_message(version_line(*info)));
+  if (const auto info = decode_version(*reply)) _log(in_language(version_line(*info)));
 }
 
 void E32Configurator::_reset_module() {

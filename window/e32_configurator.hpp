@@ -182,7 +182,7 @@ class E32Configurator : public QWidget {
   void _close_port();
   // The same for a port that is open, and says so in the log; whether one was.
   bool _disconnect();
-  void _drop_vanished_port(const std::string& reason);
+  void _drop_vanished_port(const Message& reason);
   void _show_ports(const std::vector<link::PortInfo>& ports, bool follow);
   void _recall_settings();
   void _remember(const char* key, const QVariant& value);

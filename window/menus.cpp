@@ -20,7 +20,8 @@
 #include "profiles/file_names.hpp"
 #include "profiles/profile_json.hpp"
 #include "window/configurator_parts.hpp"
-#include "window/shared_texts.hpp"
+#include "window/messages.hpp"
+#include "window/wiring_page.hpp"
 
 namespace e32 {
 namespace {
@@ -58,8 +59,7 @@ QString profile_in(const QMimeData* mime) {
 std::optional<QString> write_whole(const QString& path, const QByteArray& data) {
   // QSaveFile would put a regular file in the place of a FIFO or a device.
   const QFileInfo there(path);
-  if (there.exists() && !there.isFile())
-    return shared_message(not_a_regular_file(path.toStdString()));
+  if (there.exists() && !there.isFile()) return in_language(not_a_regular_file(path.toStdString()));
   QSaveFile file(path);
   // The write only buffers, and commit() does not see its last flush fail (a full disk): it
   // would rename what it has, even nothing, over the file. The flush comes first, checked.
@@ -262,11 +262,7 @@ void E32Configurator::_load_profile(const QString& path) {
   }
   //: First line of the "Invalid profile" box; the faults follow, one a line
   QStringList lines{tr("Nothing was loaded; the form is unchanged."), QString()};
-  // Each line a fault on its own, however many lines the faults take.
-  for (const std::string& error : std::get<std::vector<std::string>>(laid)) {
-    for (const QString& line : QString::fromStdString(error).split(QLatin1Char('\n')))
-      lines << shared_message(line.toStdString());
-  }
+  for (const Message& error : std::get<std::vector<Message>>(laid)) lines << in_language(error);
   //: Title of an error box: a profile file cannot be loaded
   services_.dialogs->error(this, tr("Invalid profile"), lines.join(QLatin1Char('\n')));
 }

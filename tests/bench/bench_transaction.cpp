@@ -29,7 +29,7 @@ void link_transaction() {
   e32::link::PortSettings settings;
   settings.name = module.port_name();
   auto port = e32::link::make_system_serial()->open(settings);
-  const e32::link::LogFn log = [](const std::string&) {};
+  const e32::link::LogFn log = [](const e32::Message&) {};
   std::vector<double> past_last, whole;
   for (int i = 0; i < kRuns; ++i) {
     const auto start = Clock::now();

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto* form = std::get_if<FormTexts>(&laid);
   if (form == nullptr) {
     // Every fault that reading found is among those laying gives.
-    if (std::get<std::vector<std::string>>(laid).size() <
-        std::max<std::size_t>(input.errors.size(), 1))
+    if (std::get<std::vector<Message>>(laid).size() < std::max<std::size_t>(input.errors.size(), 1))
       std::abort();
     return 0;
   }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto info = e32::decode_version(reply);
   if (info.has_value() != (size >= e32::VERSION_REPLY_LEN)) std::abort();
   if (!info) return 0;
-  const std::string line = e32::version_line(*info);
+  const std::string line = e32::english(e32::version_line(*info));
   const std::string band = e32::band_text(data[1]);
   const std::string expected = "Frequency band: " + band + ", Firmware version: 0x" +
                                e32::hex_byte(data[2]) + ", raw features byte: 0x" +

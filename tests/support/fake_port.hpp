@@ -44,6 +44,7 @@ struct ReadStep {
 struct Failure {
   std::string text;
   bool gone = false;
+  std::optional<Message> message{};  // our own words in place of the text, when set
 };
 
 // What the port saw, in order, and what it is scripted to do; shared with the test because
@@ -115,6 +116,7 @@ class FakePort final : public link::SerialPort {
  private:
   void step(std::string call, const std::optional<Failure>& failure) {
     s_->calls.push_back(std::move(call));
+    if (failure && failure->message) throw link::SerialError(*failure->message, failure->gone);
     if (failure) throw link::SerialError(failure->text, failure->gone);
   }
   void advance(link::Clock::duration d) {
@@ -140,6 +142,7 @@ class FakeSerialSystem final : public link::SerialSystem {
   }
   [[nodiscard]] std::unique_ptr<link::SerialPort> open(const link::PortSettings& s) override {
     opened.push_back(s);
+    if (open_refusal) throw link::SerialError(*open_refusal);
     if (open_error) throw link::SerialError(*open_error);
     port = std::make_shared<FakePortState>();
     if (clock_ != nullptr) clock_->calls = &port->calls;
@@ -150,6 +153,7 @@ class FakeSerialSystem final : public link::SerialSystem {
   std::vector<std::string> ports;
   std::vector<link::PortInfo> infos;  // when set, listed instead of `ports`
   std::optional<std::string> open_error;
+  std::optional<Message> open_refusal;  // in our own words
   std::vector<link::PortSettings> opened;
   std::shared_ptr<FakePortState> port;  // the last one opened
 

@@ -636,7 +636,7 @@ Qt %3</translation>
     </message>
     <message>
         <source>all bytes are zero</source>
-        <extracomment>Why a reply may be no parameter record; in parentheses inside a log line&apos;s sentence</extracomment>
+        <extracomment>Why a reply may be no record; in parentheses inside a log line&apos;s sentence</extracomment>
         <translation>todos los bytes son cero</translation>
     </message>
     <message>
@@ -670,44 +670,29 @@ Qt %3</translation>
         <translation>%1: «%2» es %3: %4</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; %3, not %4</source>
-        <extracomment>%1: the file&apos;s path; %2: the key (&quot;parity&quot;); %3: what the value must be (&quot;must be one of 8N1, 8O1, 8E1&quot;); %4: the value the file gives, or what it is (&quot;an array&quot;)</extracomment>
-        <translation>%1: «%2» %3, no %4</translation>
-    </message>
-    <message>
         <source>cannot read %1: %2</source>
         <extracomment>%1: the file&apos;s path; %2: the system&apos;s reason</extracomment>
         <translation>no se puede leer %1: %2</translation>
     </message>
     <message>
         <source>must be a whole number</source>
-        <extracomment>What a profile&apos;s value must be, in &quot;path: &quot;key&quot; must be a whole number, not ...&quot;</extracomment>
+        <extracomment>What a setting&apos;s value must be, after what it is for</extracomment>
         <translation>debe ser un número entero</translation>
     </message>
     <message>
         <source>must be true or false</source>
-        <extracomment>What a profile&apos;s value must be: the JSON words true or false, which stay as they are</extracomment>
+        <extracomment>What a setting&apos;s value must be: the JSON words true or false, which stay as they are</extracomment>
         <translation>debe ser true o false</translation>
     </message>
     <message>
         <source>must be a text</source>
-        <extracomment>What a profile&apos;s value must be: a JSON string</extracomment>
+        <extracomment>What a setting&apos;s value must be: a JSON string</extracomment>
         <translation>debe ser un texto</translation>
     </message>
     <message>
         <source>must be one of %1</source>
-        <extracomment>What a profile&apos;s value must be; %1: the values it takes, as the file spells them</extracomment>
+        <extracomment>What a setting&apos;s value must be, after what it is for (e32ctl: &quot;--parity must be one of ..., not 7N1&quot;); %1: the values it takes, as they are typed</extracomment>
         <translation>debe ser uno de %1</translation>
-    </message>
-    <message>
-        <source>an array</source>
-        <extracomment>What a profile&apos;s value is instead, after &quot;not&quot;: a JSON array [...]</extracomment>
-        <translation>un array</translation>
-    </message>
-    <message>
-        <source>an object</source>
-        <extracomment>What a profile&apos;s value is instead, after &quot;not&quot;: a JSON object {...}</extracomment>
-        <translation>un objeto</translation>
     </message>
     <message>
         <source>%1 is larger than %2 MiB: no profile</source>
@@ -728,6 +713,86 @@ Qt %3</translation>
         <source>The port is busy: another program has it open</source>
         <extracomment>Serial port error: another program has the port open, which one is not known</extracomment>
         <translation>El puerto está ocupado: otro programa lo tiene abierto</translation>
+    </message>
+    <message>
+        <source>The adapter did not take the data within %1 ms</source>
+        <extracomment>Serial port error: the adapter did not take the bytes written to it. %1: milliseconds</extracomment>
+        <translation>El adaptador no aceptó los datos en %1 ms</translation>
+    </message>
+    <message>
+        <source>The port is not open</source>
+        <extracomment>Serial port error: a command was given to a port that is closed</extracomment>
+        <translation>El puerto no está abierto</translation>
+    </message>
+    <message>
+        <source>the device&apos;s name is not UTF-8</source>
+        <extracomment>Serial port error: the port&apos;s name, as the system resolves it, cannot be given to the serial library</extracomment>
+        <translation>el nombre del dispositivo no es UTF-8</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; must be one of %3, not %4</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;parity&quot;); %3: the values it takes, as the file spells them (&quot;8N1, 8O1, 8E1&quot;); %4: the value the file gives</extracomment>
+        <translation>%1: «%2» debe ser uno de %3, no %4</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; must be a whole number, not %3</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;channel&quot;); %3: the value the file gives (&quot;x&quot;, 1.5)</extracomment>
+        <translation>%1: «%2» debe ser un número entero, no %3</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; must be a whole number, not an array</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;channel&quot;). A JSON array is [...]</extracomment>
+        <translation>%1: «%2» debe ser un número entero, no un array</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; must be a whole number, not an object</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;channel&quot;). A JSON object is {...}</extracomment>
+        <translation>%1: «%2» debe ser un número entero, no un objeto</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; must be true or false, not %3</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;fec&quot;); %3: the value the file gives (&quot;on&quot;, 1). true and false are JSON&apos;s words: keep them</extracomment>
+        <translation>%1: «%2» debe ser true o false, no %3</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; must be true or false, not an array</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;fec&quot;). true and false are JSON&apos;s words: keep them. A JSON array is [...]</extracomment>
+        <translation>%1: «%2» debe ser true o false, no un array</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; must be true or false, not an object</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;fec&quot;). true and false are JSON&apos;s words: keep them. A JSON object is {...}</extracomment>
+        <translation>%1: «%2» debe ser true o false, no un objeto</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; must be a text, not %3</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;parity&quot;); %3: the value the file gives (1, true). A text is a JSON string, &quot;...&quot;</extracomment>
+        <translation>%1: «%2» debe ser un texto, no %3</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; must be a text, not an array</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;parity&quot;). A JSON array is [...]</extracomment>
+        <translation>%1: «%2» debe ser un texto, no un array</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; must be a text, not an object</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;parity&quot;). A JSON object is {...}</extracomment>
+        <translation>%1: «%2» debe ser un texto, no un objeto</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>%1: the file&apos;s path; %2: why the module it describes cannot be, a sentence of its own</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>must be on or off</source>
+        <extracomment>What an option&apos;s value must be (e32ctl: &quot;--fec must be on or off, not yes&quot;): the words on and off, which stay as they are</extracomment>
+        <translation>debe ser on u off</translation>
+    </message>
+    <message>
+        <source>byte 0 is 0x%1, not 0xC3</source>
+        <extracomment>Why a reply may be no version record; %1: two hexadecimal digits, those of the reply&apos;s first byte. 0xC3 is the command&apos;s byte: keep it</extracomment>
+        <translation>el byte 0 es 0x%1, no 0xC3</translation>
     </message>
 </context>
 <context>
