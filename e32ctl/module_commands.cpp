@@ -182,7 +182,8 @@ namespace {
 
 // The ports' threads, started as a tree: a thread takes most of a millisecond to start here,
 // and each one started starts others before its own port, so that the last of 32 starts after
-// five starts rather than after 32 made one by one.
+// five starts rather than after 32 made one by one. The first port's share is started by the
+// caller, which is running already.
 class PortThreads {
  public:
   PortThreads(std::vector<Outcome>& outcomes, std::vector<Job> jobs)
@@ -192,7 +193,7 @@ class PortThreads {
     // QThreads: the serial library's notifiers work only in threads Qt started.
     for (std::size_t i = 0; i < jobs_.size(); ++i) {
       threads_.emplace_back(QThread::create([this, i] {
-        start_below(i);
+        if (i != 0) start_below(i);
         outcomes_[i] = run_job(jobs_[i]);
       }));
       threads_.back()->setStackSize(kPortThreadStack);
@@ -222,13 +223,14 @@ class PortThreads {
     QThread& thread = *threads_[i];
     thread.start();
     // start() says nothing of a failure (a limit on processes or tasks) but in a warning.
-    if (!thread.isRunning() && !thread.isFinished()) {
+    const bool started = thread.isRunning() || thread.isFinished();
+    if (!started) {
       outcomes_[i] = not_started("the system refused a new thread");
       if (jobs_[i].gate != nullptr) jobs_[i].gate->never_comes();
-      // Those it would have started are tried from here.
-      start_below(i);
     }
     tried_.count_down();
+    // Those that a thread which did not start would have started are tried from here.
+    if (!started || i == 0) start_below(i);
   }
 
   std::vector<Outcome>& outcomes_;
