@@ -6,6 +6,7 @@
 
 #include "e32ctl/arguments.hpp"
 #include "e32ctl/commands.hpp"
+#include "e32ctl/module_commands.hpp"
 #include "e32ctl/output.hpp"
 #include "emulator/virtual_ports.hpp"
 
@@ -39,6 +40,7 @@ int run(const Request& request) {
 
 int main(int argc, char** argv) try {
   prepare_output_streams();
+  prepare_port_threads();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("e32ctl"));
   QCoreApplication::setApplicationVersion(QStringLiteral(E32_VERSION));

@@ -2,8 +2,14 @@
 #include <QJsonObject>
 #include <QThread>
 #include <algorithm>
+#include <bit>
+#include <latch>
 #include <memory>
 #include <set>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "e32ctl/commands.hpp"
 #include "e32ctl/module_commands.hpp"
@@ -162,6 +168,82 @@ namespace {
 // default of megabytes is mapped, and at the end unmapped, for each port; stacks this small
 // are kept for reuse instead, and starting and ending many ports costs less.
 constexpr uint kPortThreadStack = 512 * 1024;
+// The ports' threads share a few arenas, so that their allocations seldom wait on each other.
+constexpr int kPortArenas = 4;
+
+}  // namespace
+
+void prepare_port_threads() {
+  // A port's thread waits in the serial library's own calls and never runs an event loop: Qt's
+  // plain dispatcher is made for it in a fraction of the time of GLib's main context.
+  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+#ifdef __GLIBC__
+  // Each thread of its own would have an allocation arena of its own: 64 MiB mapped, and its
+  // first pages faulted in, for the few kilobytes a port allocates.
+  mallopt(M_ARENA_MAX, kPortArenas);
+#endif
+}
+
+namespace {
+
+// The ports' threads, started as a tree: a thread takes most of a millisecond to start here,
+// and each one started starts others before its own port, so that the last of 32 starts after
+// five starts rather than after 32 made one by one. The first port's share is started by the
+// caller, which is running already.
+class PortThreads {
+ public:
+  PortThreads(std::vector<Outcome>& outcomes, std::vector<Job> jobs)
+      : outcomes_(outcomes),
+        jobs_(std::move(jobs)),
+        tried_(static_cast<std::ptrdiff_t>(jobs_.size())) {
+    // QThreads: the serial library's notifiers work only in threads Qt started.
+    for (std::size_t i = 0; i < jobs_.size(); ++i) {
+      threads_.emplace_back(QThread::create([this, i] {
+        if (i != 0) start_below(i);
+        outcomes_[i] = run_job(jobs_[i]);
+      }));
+      threads_.back()->setStackSize(kPortThreadStack);
+    }
+  }
+  PortThreads(const PortThreads&) = delete;
+  PortThreads& operator=(const PortThreads&) = delete;
+  // Every port's thread was tried, and every one started has ended.
+  ~PortThreads() {
+    tried_.wait();
+    for (const auto& thread : threads_) thread->wait();
+  }
+
+  void start() {
+    if (!jobs_.empty()) start_tree(0);
+  }
+
+ private:
+  // The threads that `i` starts: i + 2^k for every 2^k above i, the nearest first.
+  void start_below(std::size_t i) {
+    for (std::size_t step = i == 0 ? 1 : std::bit_floor(i) << 1U; i + step < jobs_.size();
+         step <<= 1U)
+      start_tree(i + step);
+  }
+
+  void start_tree(std::size_t i) {
+    QThread& thread = *threads_[i];
+    thread.start();
+    // start() says nothing of a failure (a limit on processes or tasks) but in a warning.
+    const bool started = thread.isRunning() || thread.isFinished();
+    if (!started) {
+      outcomes_[i] = not_started("the system refused a new thread");
+      if (jobs_[i].gate != nullptr) jobs_[i].gate->never_comes();
+    }
+    tried_.count_down();
+    // Those that a thread which did not start would have started are tried from here.
+    if (!started || i == 0) start_below(i);
+  }
+
+  std::vector<Outcome>& outcomes_;
+  const std::vector<Job> jobs_;
+  std::latch tried_;
+  std::vector<std::unique_ptr<QThread>> threads_;
+};
 
 }  // namespace
 
@@ -170,22 +252,16 @@ std::vector<Outcome> run_ports(link::SerialSystem& serial, const Request& r,
   const bool many = r.ports.size() > 1;
   WriteGate gate(r.ports.size());
   std::vector<Outcome> outcomes(r.ports.size());
-  // QThreads: the serial library's notifiers work only in threads Qt started.
-  std::vector<std::unique_ptr<QThread>> workers;
+  std::vector<Job> jobs;
   for (std::size_t i = 0; i < r.ports.size(); ++i) {
-    Job job = port_job(r, &plans[i], serial, r.ports[i], many);
-    if (many && (r.command == Command::write || r.command == Command::provision)) job.gate = &gate;
-    workers.emplace_back(QThread::create([&outcomes, i, job] { outcomes[i] = run_job(job); }));
-    QThread& worker = *workers.back();
-    worker.setStackSize(kPortThreadStack);
-    worker.start();
-    // start() says nothing of a failure (a limit on processes or tasks) but in a warning.
-    if (!worker.isRunning() && !worker.isFinished()) {
-      outcomes[i] = not_started("the system refused a new thread");
-      if (job.gate != nullptr) job.gate->never_comes();
-    }
+    jobs.push_back(port_job(r, &plans[i], serial, r.ports[i], many));
+    if (many && (r.command == Command::write || r.command == Command::provision))
+      jobs.back().gate = &gate;
   }
-  for (const auto& worker : workers) worker->wait();
+  {
+    PortThreads threads(outcomes, std::move(jobs));
+    threads.start();
+  }
   return outcomes;  // every port was closed in its own thread
 }
 

@@ -25,6 +25,10 @@ std::optional<std::string> settle_ports(link::SerialSystem& serial,
 Job port_job(const Request& r, const WritePlan* plan, link::SerialSystem& serial,
              const std::string& port, bool many);
 
+// Before Qt starts, while the program has one thread: the process made lighter for the many
+// threads that many ports take.
+void prepare_port_threads();
+
 // Runs each port's job, with its own plan, on a thread of its own; several ports that write pass
 // the write gate together. The outcomes come in the order of the ports.
 std::vector<Outcome> run_ports(link::SerialSystem& serial, const Request& r,

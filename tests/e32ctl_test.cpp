@@ -1008,6 +1008,50 @@ TEST_F(Starved, AWriteToSeveralPortsWritesNoneWhenOneCannotStart) {
   for (const auto& m : modules) EXPECT_EQ(hex_text(m->params()), "C0 00 00 1A 3C 40");
 }
 
+// The limit reached partway through many ports, whose threads start one another: the ports
+// that a thread which did not start would have started are tried all the same, and each port
+// without a thread fails on its own.
+class StarvedPartway : public ::testing::Test {
+ protected:
+  StarvedPartway() {
+    for (int i = 0; i < 8; ++i) {
+      modules.push_back(std::make_unique<PtyModule>(emulator::Module::factory(BAND_TABLE[0])));
+      ports << "--port" << QString::fromStdString(modules.back()->port_name());
+    }
+    env.insert("LD_PRELOAD", E32_THREAD_SHIM);
+    env.insert("E32_SHIM_THREADS", "2");  // the first port's thread and the one it starts first
+  }
+  std::vector<std::unique_ptr<PtyModule>> modules;
+  QStringList ports;
+  QProcessEnvironment env;
+};
+
+TEST_F(StarvedPartway, EveryPortIsReadOrFailsAndNoneIsLeftOut) {
+  const Outcome r = e32ctl_in(QStringList{"read", "--json", "--band", "400"} + ports, env);
+  EXPECT_EQ(r.status, 1) << r.err;
+  const QJsonArray results = json(r.out).toArray();
+  ASSERT_EQ(results.size(), 8) << r.out;
+  for (int i = 0; i < 8; ++i) {
+    const QJsonObject entry = results[i].toObject();
+    EXPECT_EQ(entry["port"].toString(), ports[2 * i + 1]) << i;
+    EXPECT_EQ(entry["ok"].toBool(), i < 2) << i << ": " << entry["error"].toString().toStdString();
+    if (i >= 2) {
+      EXPECT_TRUE(entry["error"].toString().startsWith("could not start a thread for this port"))
+          << i << ": " << entry["error"].toString().toStdString();
+    }
+    EXPECT_EQ(settled(*modules[static_cast<std::size_t>(i)]), i < 2 ? "C1 C1 C1" : "") << i;
+  }
+}
+
+TEST_F(StarvedPartway, AWriteToThemAllWritesNone) {
+  const Outcome r = e32ctl_in(QStringList{"write", "--channel", "10"} + ports, env);
+  EXPECT_EQ(r.status, 1) << r.err;
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    EXPECT_EQ(hex_text(modules[i]->params()), "C0 00 00 1A 3C 40") << i;
+    EXPECT_EQ(settled(*modules[i]), i < 2 ? "C1 C1 C1 C3 C3 C3" : "") << i;
+  }
+}
+
 // ---- Provisioning a batch --------------------------------------------------------------------
 
 // e32ctl provision on one module whose units the test swaps as a technician would: `on_line`

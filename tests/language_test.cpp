@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -173,6 +174,23 @@ TEST_F(WindowLanguage, FollowsTheSystemUntilALanguageIsChosenAndThenRemembersIt)
   EXPECT_EQ(kept_choice(), "");
   make_window({"/dev/ttyUSB0"});
   EXPECT_EQ(window->language().current(), "es");
+}
+
+// The largest catalogue, Qt's own, is read only when a text of Qt's is first shown: a start in
+// any language shows none, and the language reads left to right all the same.
+TEST_F(WindowLanguage, QtsOwnCatalogueIsReadOnceOneOfItsTextsIsAskedFor) {
+  for (const Translation& t : TRANSLATIONS) {
+    SCOPED_TRACE(t.code);
+    env.set({t.code, nullptr, nullptr, nullptr});
+    make_window({"/dev/ttyUSB0"});
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->language().current(), t.code);
+    EXPECT_FALSE(window->language().qt_texts_read()) << "read at start";
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_NE(qt_cancel(), "Cancel") << "Qt's own texts in the language";
+    EXPECT_TRUE(window->language().qt_texts_read());
+  }
 }
 
 TEST_F(WindowLanguage, AKeptChoiceThatNamesNoLanguageFollowsTheSystem) {

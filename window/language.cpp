@@ -1,14 +1,54 @@
 #include "window/language.hpp"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string_view>
 
 namespace e32 {
 namespace {
 
 // The window's texts, and Qt's own: its dialogs' buttons, context menus and port errors.
 constexpr std::array<const char*, 3> kCatalogues{"e32-configurator", "qtbase", "qtserialport"};
+// The largest of a language's catalogues, whose texts no window shows until a dialog or a
+// context menu opens.
+constexpr std::string_view kQtBase = "qtbase";
+
+// A catalogue read the first time a text of Qt's own is asked of it: a window that shows none
+// never reads it. The window's texts, all in contexts of its namespace, are never Qt's.
+class QtTexts final : public QTranslator {
+ public:
+  explicit QtTexts(QString path) : path_(std::move(path)) {}
+
+  [[nodiscard]] bool isEmpty() const override { return false; }
+
+  QString translate(const char* context, const char* source, const char* disambiguation,
+                    int n) const override {
+    const std::string_view in(context != nullptr ? context : "");
+    if (in.starts_with("e32::")) return {};
+    // Asked again at every change of language: none of the translations reads right to left.
+    if (in == "QGuiApplication" && source != nullptr &&
+        std::string_view(source) == "QT_LAYOUT_DIRECTION")
+      return {};
+    std::call_once(loaded_, [this] {
+      (void)catalogue_.load(path_);
+      read_ = true;
+    });
+    return catalogue_.translate(context, source, disambiguation, n);
+  }
+
+  [[nodiscard]] bool read() const { return read_; }
+
+ private:
+  QString path_;
+  mutable std::once_flag loaded_;
+  mutable QTranslator catalogue_;
+  mutable std::atomic<bool> read_{false};
+};
 
 // Traditional Chinese is not what the Simplified translation is for.
 bool traditional_chinese(const QString& tag) {
@@ -80,16 +120,28 @@ void Language::choose(const QString& choice) {
   if (code != current_) install(code);
 }
 
+bool Language::qt_texts_read() const {
+  return std::any_of(installed_.begin(), installed_.end(), [](const auto& translator) {
+    const auto* qt = dynamic_cast<const QtTexts*>(translator.get());
+    return qt != nullptr && qt->read();
+  });
+}
+
 void Language::install(const QString& code) {
   for (const auto& translator : installed_) QCoreApplication::removeTranslator(translator.get());
   installed_.clear();
   current_ = code;
   if (code == QLatin1String(kEnglish)) return;
   for (const char* catalogue : kCatalogues) {
-    auto translator = std::make_unique<QTranslator>();
-    // Qt has no serial port texts in some languages: those stay in English.
-    if (!translator->load(QStringLiteral(":/i18n/%1_%2.qm").arg(QLatin1String(catalogue), code)))
-      continue;
+    const QString path = QStringLiteral(":/i18n/%1_%2.qm").arg(QLatin1String(catalogue), code);
+    std::unique_ptr<QTranslator> translator;
+    if (catalogue == kQtBase && QFileInfo::exists(path)) {
+      translator = std::make_unique<QtTexts>(path);
+    } else {
+      translator = std::make_unique<QTranslator>();
+      // Qt has no serial port texts in some languages: those stay in English.
+      if (!translator->load(path)) continue;
+    }
     QCoreApplication::installTranslator(translator.get());
     installed_.push_back(std::move(translator));
   }
