@@ -7,10 +7,6 @@
 #include <memory>
 #include <set>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "e32ctl/commands.hpp"
 #include "e32ctl/module_commands.hpp"
 #include "e32ctl/output.hpp"
@@ -168,23 +164,6 @@ namespace {
 // default of megabytes is mapped, and at the end unmapped, for each port; stacks this small
 // are kept for reuse instead, and starting and ending many ports costs less.
 constexpr uint kPortThreadStack = 512 * 1024;
-// The ports' threads share a few arenas, so that their allocations seldom wait on each other.
-constexpr int kPortArenas = 4;
-
-}  // namespace
-
-void prepare_port_threads() {
-  // A port's thread waits in the serial library's own calls and never runs an event loop: Qt's
-  // plain dispatcher is made for it in a fraction of the time of GLib's main context.
-  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
-#ifdef __GLIBC__
-  // Each thread of its own would have an allocation arena of its own: 64 MiB mapped, and its
-  // first pages faulted in, for the few kilobytes a port allocates.
-  mallopt(M_ARENA_MAX, kPortArenas);
-#endif
-}
-
-namespace {
 
 // The ports' threads, started as a tree: a thread takes most of a millisecond to start here,
 // and each one started starts others before its own port, so that the last of 32 starts after
