@@ -166,22 +166,24 @@ class WindowIn : public WindowTest {
     make_window({"/dev/ttyUSB0"});
     window->show();
   }
+  // A profile with a fault of each kind, in the order of its keys, loaded into the window; its
+  // path.
+  QString load_faulty_profile() {
+    QString path = dir.filePath("p.json");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"fec": [], "address": {}, "band": 400, "save": "yes", "parity": "7N1"})");
+    file.close();
+    window->_load_profile(path);
+    return path;
+  }
   LanguageEnvironment env;
+  QTemporaryDir dir;
 };
-
-// A fault of each kind, in the order of the file's keys.
-const QByteArray kFaultyProfile =
-    R"({"fec": [], "address": {}, "band": 400, "save": "yes", "parity": "7N1"})";
 
 TEST_F(WindowIn, TheProfileFaultsAreWholeRussianSentences) {
   open_in("ru");
-  QTemporaryDir dir;
-  const QString path = dir.filePath("p.json");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(kFaultyProfile);
-  file.close();
-  window->_load_profile(path);
+  const QString path = load_faulty_profile();
   ASSERT_EQ(dialogs->shown.size(), 1U);
   EXPECT_EQ(dialogs->shown[0].title, "Ошибка в профиле");
   EXPECT_EQ(
@@ -197,13 +199,7 @@ TEST_F(WindowIn, TheProfileFaultsAreWholeRussianSentences) {
 
 TEST_F(WindowIn, TheProfileFaultsAreWholeGermanSentences) {
   open_in("de");
-  QTemporaryDir dir;
-  const QString path = dir.filePath("p.json");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(kFaultyProfile);
-  file.close();
-  window->_load_profile(path);
+  const QString path = load_faulty_profile();
   ASSERT_EQ(dialogs->shown.size(), 1U);
   EXPECT_EQ(dialogs->shown[0].title, "Ungültiges Profil");
   EXPECT_EQ(QString::fromStdString(dialogs->shown[0].text),
