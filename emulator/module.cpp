@@ -52,22 +52,24 @@ std::variant<Fault, std::string> parse_fault(std::string_view text) {
     if (!n || *n > 5) return "partial:N takes N from 0 to 5, the bytes of an answer kept";
     fault.kind = Fault::Kind::partial;
     fault.partial_bytes = static_cast<std::size_t>(*n);
-  } else if (text.starts_with("trickle:")) {
-    const auto ms = count_after(text, "trickle:");
-    if (!ms || *ms < 1 || *ms > 10000) return "trickle:MS takes MS from 1 to 10000 milliseconds";
-    fault.kind = Fault::Kind::trickle;
-    fault.trickle = std::chrono::milliseconds(*ms);
-  } else if (text.starts_with("late-echo:")) {
-    const auto ms = count_after(text, "late-echo:");
-    if (!ms || *ms < 1 || *ms > 10000) return "late-echo:MS takes MS from 1 to 10000 milliseconds";
-    fault.kind = Fault::Kind::late_echo;
-    fault.echo_after = std::chrono::milliseconds(*ms);
-  } else if (text.starts_with("late:")) {
-    const auto ms = count_after(text, "late:");
-    if (!ms || *ms < 1 || *ms > 10000) return "late:MS takes MS from 1 to 10000 milliseconds";
-    fault.kind = Fault::Kind::late;
-    fault.late = std::chrono::milliseconds(*ms);
   } else {
+    // The faults that take a time, each in its own field.
+    const struct {
+      std::string_view prefix;
+      Fault::Kind kind;
+      std::chrono::milliseconds Fault::*time;
+    } timed[] = {{"trickle:", Fault::Kind::trickle, &Fault::trickle},
+                 {"late-echo:", Fault::Kind::late_echo, &Fault::echo_after},
+                 {"late:", Fault::Kind::late, &Fault::late}};
+    for (const auto& t : timed) {
+      if (!text.starts_with(t.prefix)) continue;
+      const auto ms = count_after(text, t.prefix);
+      if (!ms || *ms < 1 || *ms > 10000)
+        return std::string(t.prefix) + "MS takes MS from 1 to 10000 milliseconds";
+      fault.kind = t.kind;
+      fault.*t.time = std::chrono::milliseconds(*ms);
+      return fault;
+    }
     return "unknown fault '" + std::string(text) + "'; the faults are " + std::string(FAULT_NAMES);
   }
   return fault;
