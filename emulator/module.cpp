@@ -152,13 +152,13 @@ std::optional<Bytes> Module::answer(ByteView frame) {
     record_ = saved_;
     return std::nullopt;
   }
-  const auto written = ParamFrame::from_bytes(frame);
-  if (is_write(frame) && written) {
+  if (is_write(frame)) {
     if (fault_.kind == Fault::Kind::ignore_write) return std::nullopt;
     if (fault_.kind == Fault::Kind::late_echo) return Bytes(frame.begin(), frame.end());
-    record_ = *written;
+    const ParamFrame written = *ParamFrame::from_bytes(frame);  // whole: is_write saw six bytes
+    record_ = written;
     record_.head = HEAD_SAVE;  // a module reports its record with the saved head
-    if (written->head == HEAD_SAVE) saved_ = record_;
+    if (written.head == HEAD_SAVE) saved_ = record_;
   }
   return std::nullopt;
 }
