@@ -17,16 +17,11 @@
 #include <QPushButton>
 #include <QTextStream>
 #include <cstdio>
-#include <ctime>
 #include <map>
 
-namespace {
+#include "tests/bench/stats.hpp"
 
-double monotonic_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
+namespace {
 
 QString unescaped(const QString& field) {
   QString out;
@@ -125,7 +120,7 @@ int main(int argc, char** argv) {
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return 1;
   QWidget* window = build(file);
   if (window == nullptr) return 1;
-  const double made = monotonic_ms();
+  const double made = e32::bench::monotonic_ms();
   window->show();
   QApplication::processEvents();
   rusage usage{};

@@ -22,7 +22,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,17 +37,11 @@ namespace {
 constexpr int kRuns = 20;
 constexpr int kPairs = 12;
 
-double monotonic_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
 int child(int argc, char** argv) {
   int qt_argc = argc > 0 ? 1 : 0;
   QApplication app(qt_argc, argv);
   e32::E32Configurator window;  // its constructor writes the first log line
-  const double first_line = monotonic_ms();
+  const double first_line = e32::bench::monotonic_ms();
   window.show();
   QApplication::processEvents();
   rusage usage{};
@@ -149,7 +142,7 @@ std::optional<Sample> run(std::vector<std::string> args, double* start) {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  *start = monotonic_ms();
+  *start = e32::bench::monotonic_ms();
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);

@@ -4,11 +4,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace e32::bench {
 
 using ms = std::chrono::duration<double, std::milli>;
+
+// On the clock that one process's figure and another's share.
+inline double monotonic_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 inline double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
