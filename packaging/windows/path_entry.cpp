@@ -135,7 +135,8 @@ int run(bool add, const Environment& env, const std::wstring& folder) {
   std::string why;
   const auto before = read(key.get(), why);
   if (!before) {
-    say(where + " is left as it is: " + why + ". Add " + what + " to it by hand.");
+    say(where + " is left as it is: " + why +
+        (add ? ". Add " + what + " to it by hand." : ". Remove " + what + " from it by hand."));
     return 1;
   }
   if (add && !before->present && env.root == HKEY_LOCAL_MACHINE) {
