@@ -18,11 +18,7 @@ std::variant<emulator::Module, std::vector<std::string>> module_of(const std::st
                                                                    const BandEntry& band,
                                                                    const emulator::Fault& fault) {
   auto station = station_of_profile_file(path, band);
-  if (auto* errors = std::get_if<std::vector<Message>>(&station)) {
-    std::vector<std::string> faults;
-    for (const Message& fault : *errors) faults.push_back(english(fault));
-    return faults;
-  }
+  if (auto* errors = std::get_if<std::vector<Message>>(&station)) return english_texts(*errors);
   const Station& s = std::get<Station>(station);
   return emulator::Module(s.record, emulator::version_of(*s.band), fault);
 }

@@ -28,9 +28,7 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
     // the profile gives, else the widest, and again below with the options and the module.
     const std::string source = *r.profile == "-" ? "standard input" : *r.profile;
     auto laid = lay_profile(input, factory_defaults(BAND_TABLE.front()), source);
-    if (auto* faults = std::get_if<std::vector<Message>>(&laid)) {
-      for (const Message& fault : *faults) errors.push_back(english(fault));
-    }
+    if (auto* faults = std::get_if<std::vector<Message>>(&laid)) errors = english_texts(*faults);
     plan.settings = std::move(input.settings);
   }
   for (const auto& [field, text] : r.fields) {

@@ -59,6 +59,13 @@ QJsonArray json_texts(const std::vector<std::string>& texts) {
   return array;
 }
 
+std::vector<std::string> english_texts(const std::vector<Message>& messages) {
+  std::vector<std::string> texts;
+  texts.reserve(messages.size());
+  for (const Message& message : messages) texts.push_back(english(message));
+  return texts;
+}
+
 std::string joined(const std::vector<std::string>& texts) {
   std::string out;
   for (const std::string& text : texts) out += (out.empty() ? "" : "; ") + text;

@@ -34,6 +34,8 @@ QString json_string(const std::string& text);
 int refuse(const std::vector<std::string>& errors);
 // Texts as a JSON array of strings.
 QJsonArray json_texts(const std::vector<std::string>& texts);
+// Each message in English, as e32ctl prints them.
+std::vector<std::string> english_texts(const std::vector<Message>& messages);
 // The texts one after another, "; " between two.
 std::string joined(const std::vector<std::string>& texts);
 // An object or an array, indented.

@@ -42,11 +42,10 @@ class Session {
                      "stopped by " + stop_cause() + " before " + std::string(label) + " was sent"};
     std::string error;
     const link::LogFn log = [&](const Message& said) {
-      const std::string line = english(said);
-      if (line.starts_with("ERROR during ")) error = line;
+      if (said.id() == link::ERROR_DURING) error = english(said);
       if (job_.trace)
         job_.trace(said);
-      else if (line.starts_with("Warning: ") && job_.warn)
+      else if (said.id() == link::LINES_REFUSED && job_.warn)
         job_.warn(said);
     };
     const auto result =

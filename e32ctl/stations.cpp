@@ -16,7 +16,8 @@ std::variant<std::vector<NamedStation>, std::vector<std::string>> profile_statio
   for (const std::string& path : paths) {
     auto read = station_of_profile_file(path, band);
     if (auto* e = std::get_if<std::vector<Message>>(&read)) {
-      for (const Message& fault : *e) errors.push_back(english(fault));
+      const auto texts = english_texts(*e);
+      errors.insert(errors.end(), texts.begin(), texts.end());
     } else {
       stations.push_back({path, std::get<Station>(read)});
     }

@@ -195,8 +195,7 @@ class WinSerialPort final : public SerialPort {
     const auto left = std::chrono::ceil<milliseconds>(deadline - clock_.now());
     const DWORD error = comm_->flush(handle_, std::max(left, last_characters));
     if (error == WAIT_TIMEOUT || error == ERROR_IO_PENDING) {
-      std::string text =
-          "The adapter did not finish sending within " + std::to_string(limit.count()) + " ms";
+      Message text(SENDING_NOT_FINISHED_WITHIN, static_cast<long long>(limit.count()));
       // A flush that would not even be cancelled keeps the handle for good: any later call on
       // it but the close would wait behind it, and hang whoever made it.
       if (error == ERROR_IO_PENDING) stuck_ = text;
@@ -310,7 +309,7 @@ class WinSerialPort final : public SerialPort {
     if (!stuck_ && !means_device_gone(error)) return;
     gone_reported_ = true;
     try {
-      std::string text = stuck_ ? *stuck_ : comm_->error_text(error);
+      std::string text = stuck_ ? english(*stuck_) : comm_->error_text(error);
       // Posted rather than called: the handler closes and destroys this very port, and with
       // it the ticker that is calling.
       std::weak_ptr<bool> alive = alive_;
@@ -336,7 +335,7 @@ class WinSerialPort final : public SerialPort {
   milliseconds read_slice_{0};
   bool busy_ = false;
   bool gone_reported_ = false;
-  std::optional<std::string> stuck_;  // why the driver holds the handle for good
+  std::optional<Message> stuck_;  // why the driver holds the handle for good
   std::function<void(const std::string&)> gone_handler_;
   std::unique_ptr<Ticker> ticker_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

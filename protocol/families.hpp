@@ -104,12 +104,10 @@ inline constexpr std::array<NumberRow, 8> WOR_CYCLE_TABLE{
 
 inline constexpr std::array<TextRow, 2> WOR_ROLE_TABLE{{{"receiver", 0}, {"sender", 1}}};
 
-// The code rises as the power falls, in every family.
-inline constexpr std::array<NumberRow, 4> E32_POWER_30_TABLE{{{30, 0}, {27, 1}, {24, 2}, {21, 3}}};
+// The code rises as the power falls, in every family; the 30 dBm kinds of all three share one.
+inline constexpr std::array<NumberRow, 4> POWER_30_TABLE{{{30, 0}, {27, 1}, {24, 2}, {21, 3}}};
 inline constexpr std::array<NumberRow, 4> REGISTER_POWER_22_TABLE{
     {{22, 0}, {17, 1}, {13, 2}, {10, 3}}};
-inline constexpr std::array<NumberRow, 4> REGISTER_POWER_30_TABLE{
-    {{30, 0}, {27, 1}, {24, 2}, {21, 3}}};
 
 // ---- Register layouts ----------------------------------------------------------------------
 
@@ -253,18 +251,18 @@ inline constexpr std::array<Model, 13> MODELS{{
     // No manual here gives the defaults of the 433 kinds: 433 MHz (channel 23), as their name
     // says, and FEC on, as on the other kinds but the 400T20S.
     {"E32-433T20D", FamilyId::e32, {410000, 1000, 31}, POWER_TABLE, 23, true},
-    {"E32-433T30D", FamilyId::e32, {410000, 1000, 31}, E32_POWER_30_TABLE, 23, true},
+    {"E32-433T30D", FamilyId::e32, {410000, 1000, 31}, POWER_30_TABLE, 23, true},
     // Its defaults taken from the 900T20S's: 868 MHz (channel 6), FEC on.
-    {"E32-900T30D", FamilyId::e32, {862000, 1000, 69}, E32_POWER_30_TABLE, 6, true},
+    {"E32-900T30D", FamilyId::e32, {862000, 1000, 69}, POWER_30_TABLE, 6, true},
     {"E22-400T22", FamilyId::e22, {410125, 1000, 83}, REGISTER_POWER_22_TABLE, 0x17, false},
-    {"E22-400T30", FamilyId::e22, {410125, 1000, 83}, REGISTER_POWER_30_TABLE, 0x17, false},
+    {"E22-400T30", FamilyId::e22, {410125, 1000, 83}, POWER_30_TABLE, 0x17, false},
     // 868.125 MHz; one 2018 manual gives 0x32 (900.125 MHz), the odd one out.
     {"E22-900T22", FamilyId::e22, {850125, 1000, 80}, REGISTER_POWER_22_TABLE, 0x12, false},
-    {"E22-900T30", FamilyId::e22, {850125, 1000, 80}, REGISTER_POWER_30_TABLE, 0x12, false},
+    {"E22-900T30", FamilyId::e22, {850125, 1000, 80}, POWER_30_TABLE, 0x12, false},
     {"E220-400T22", FamilyId::e220, {410125, 1000, 83}, REGISTER_POWER_22_TABLE, 0x17, false},
-    {"E220-400T30", FamilyId::e220, {410125, 1000, 83}, REGISTER_POWER_30_TABLE, 0x17, false},
+    {"E220-400T30", FamilyId::e220, {410125, 1000, 83}, POWER_30_TABLE, 0x17, false},
     {"E220-900T22", FamilyId::e220, {850125, 1000, 80}, REGISTER_POWER_22_TABLE, 0x12, false},
-    {"E220-900T30", FamilyId::e220, {850125, 1000, 80}, REGISTER_POWER_30_TABLE, 0x12, false},
+    {"E220-900T30", FamilyId::e220, {850125, 1000, 80}, POWER_30_TABLE, 0x12, false},
 }};
 
 constexpr const Family& family_of(const Model& model) { return family(model.family); }

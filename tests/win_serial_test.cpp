@@ -543,6 +543,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FlushCase{"Refused", ERROR_INVALID_FUNCTION, "", false}),
     ByWhat{});
 
+// A flush given up says so in the ports' shared words, which the window translates; a stuck
+// one says it again for every later call.
+TEST_F(WinSerial, AFlushGivenUpSaysItAsEveryPortDoes) {
+  const Message said(link::SENDING_NOT_FINISHED_WITHIN, 700);
+  for (const DWORD result : {DWORD{WAIT_TIMEOUT}, DWORD{ERROR_IO_PENDING}}) {
+    comm->flush_result = result;
+    const auto port = open();
+    EXPECT_EQ(failure_of([&] { port->drain(700ms); }).message(), said) << result;
+    if (result == ERROR_IO_PENDING)
+      EXPECT_EQ(failure_of([&] { (void)port->read(6); }).message(), said);
+  }
+}
+
 // A flush that not even a cancel ends: the driver holds the handle, and every later call on it
 // would wait behind the flush, the transaction's release of the lines included.
 class StuckFlush : public WinSerial {
