@@ -967,20 +967,26 @@ TEST_F(E32ctl, AReadOntoAFullDiskFailsInsteadOfLeavingAnEmptyProfile) {
   EXPECT_EQ(received(), "C1 C1 C1 C3 C3 C3") << "the module was read";
 }
 
-// A limit on threads: the ports whose thread did not start fail, and with them every write.
-class Starved : public ::testing::Test {
+// Modules on ports of their own, and a limit on how many threads e32ctl may start.
+class ThreadLimit : public ::testing::Test {
  protected:
-  Starved() {
-    for (int i = 0; i < 3; ++i) {
+  ThreadLimit(int count, const char* threads) {
+    for (int i = 0; i < count; ++i) {
       modules.push_back(std::make_unique<PtyModule>(emulator::Module::factory(BAND_TABLE[0])));
       ports << "--port" << QString::fromStdString(modules.back()->port_name());
     }
     env.insert("LD_PRELOAD", E32_THREAD_SHIM);
-    env.insert("E32_SHIM_THREADS", "1");  // the first port's thread, and no other
+    env.insert("E32_SHIM_THREADS", threads);
   }
   std::vector<std::unique_ptr<PtyModule>> modules;
   QStringList ports;
   QProcessEnvironment env;
+};
+
+// A limit on threads: the ports whose thread did not start fail, and with them every write.
+class Starved : public ThreadLimit {
+ protected:
+  Starved() : ThreadLimit(3, "1") {}  // the first port's thread, and no other
 };
 
 TEST_F(Starved, APortWithoutAThreadIsAFailureNotANullResult) {
@@ -1011,19 +1017,10 @@ TEST_F(Starved, AWriteToSeveralPortsWritesNoneWhenOneCannotStart) {
 // The limit reached partway through many ports, whose threads start one another: the ports
 // that a thread which did not start would have started are tried all the same, and each port
 // without a thread fails on its own.
-class StarvedPartway : public ::testing::Test {
+class StarvedPartway : public ThreadLimit {
  protected:
-  StarvedPartway() {
-    for (int i = 0; i < 8; ++i) {
-      modules.push_back(std::make_unique<PtyModule>(emulator::Module::factory(BAND_TABLE[0])));
-      ports << "--port" << QString::fromStdString(modules.back()->port_name());
-    }
-    env.insert("LD_PRELOAD", E32_THREAD_SHIM);
-    env.insert("E32_SHIM_THREADS", "2");  // the first port's thread and the one it starts first
-  }
-  std::vector<std::unique_ptr<PtyModule>> modules;
-  QStringList ports;
-  QProcessEnvironment env;
+  // The first port's thread and the one it starts first.
+  StarvedPartway() : ThreadLimit(8, "2") {}
 };
 
 TEST_F(StarvedPartway, EveryPortIsReadOrFailsAndNoneIsLeftOut) {
