@@ -258,4 +258,22 @@ std::optional<RssiFigures> rssi_figures(ByteView reply) {
   return RssiFigures{rssi_dbm(parsed.data[0]), rssi_dbm(parsed.data[1])};
 }
 
+std::string masked_hex_text(ByteView frame, const RegisterLayout& layout) {
+  const bool command =
+      frame.size() >= REG_HEADER_LEN && (frame[0] == REG_CMD_WRITE || frame[0] == REG_CMD_READ ||
+                                         frame[0] == REG_CMD_WRITE_TEMPORARY);
+  if (!command) return hex_text(frame);
+  const unsigned key_first = layout.length - 2U;
+  std::string out;
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    if (i > 0) out += ' ';
+    // A register past the header sits at ADDR + its offset; one beyond LEN is still masked, for
+    // a frame longer than it says may carry a key all the same.
+    const bool in_key = i >= REG_HEADER_LEN && (frame[1] + (i - REG_HEADER_LEN) == key_first ||
+                                                frame[1] + (i - REG_HEADER_LEN) == key_first + 1);
+    out += in_key ? std::string("**") : hex_byte(frame[i]);
+  }
+  return out;
+}
+
 }  // namespace e32

@@ -111,6 +111,13 @@ std::variant<Bytes, RecordRefused> write_record_frame(const Model& model,
 // None for a family without product information.
 std::optional<Bytes> read_product_info_frame(const RegisterLayout& layout);
 
+// ---- What a log shows ----------------------------------------------------------------------
+
+// The text every log and trace shows for a register command or its answer: hex_text, with each
+// byte that lands in the key's registers as "**", so that no log ever holds a key. Bytes that
+// are no register command (C0/C1/C2 ADDR LEN…) are shown as they are.
+std::string masked_hex_text(ByteView frame, const RegisterLayout& layout);
+
 // ---- RSSI ----------------------------------------------------------------------------------
 
 // −(256 − value), as the 2020 and 2024 manuals give it; a 2018 manual's −value / 2 is not built.

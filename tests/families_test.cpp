@@ -31,6 +31,14 @@ std::string hex_of(const std::variant<Bytes, RecordRefused>& built) {
   return hex_text(std::get<Bytes>(built));
 }
 
+Bytes frame_from_hex(const std::string& text) {
+  Bytes out;
+  for (std::size_t i = 0; i < text.size(); i += 3) {
+    out.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+  }
+  return out;
+}
+
 // ---- Model names ---------------------------------------------------------------------------
 
 struct NameCase {
@@ -467,6 +475,42 @@ TEST(RegisterFrames, ProductInformationOnlyWhereTheManualsGiveIt) {
   EXPECT_EQ(hex_text(*e22), "C1 80 07");
   EXPECT_EQ(read_product_info_frame(E220_LAYOUT), std::nullopt);
 }
+
+// The key's registers as "**" wherever a frame puts them, and nothing else touched.
+struct MaskCase {
+  const RegisterLayout* layout;
+  std::string frame;
+  std::string shown;
+};
+
+class KeyMasking : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(KeyMasking, ShowsNoKeyByte) {
+  const MaskCase& c = GetParam();
+  EXPECT_EQ(masked_hex_text(frame_from_hex(c.frame), *c.layout), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, KeyMasking,
+    ::testing::Values(
+        // E22: the key is registers 07H and 08H
+        MaskCase{&E22_LAYOUT, "C0 00 09 00 00 00 62 00 17 03 12 34",
+                 "C0 00 09 00 00 00 62 00 17 03 ** **"},
+        MaskCase{&E22_LAYOUT, "C2 07 02 AB CD", "C2 07 02 ** **"},
+        MaskCase{&E22_LAYOUT, "C0 08 01 CD", "C0 08 01 **"},
+        MaskCase{&E22_LAYOUT, "C1 00 09 00 00 00 62 00 17 03 00 00",
+                 "C1 00 09 00 00 00 62 00 17 03 ** **"},
+        // a frame longer than its LEN still hides what lands in the key
+        MaskCase{&E22_LAYOUT, "C0 06 01 03 12 34", "C0 06 01 03 ** **"},
+        MaskCase{&E22_LAYOUT, "C0 00 07 00 00 00 62 00 17 03", "C0 00 07 00 00 00 62 00 17 03"},
+        // E220: one register earlier
+        MaskCase{&E220_LAYOUT, "C0 00 08 00 00 62 00 17 03 12 34",
+                 "C0 00 08 00 00 62 00 17 03 ** **"},
+        MaskCase{&E220_LAYOUT, "C0 07 01 34", "C0 07 01 **"},
+        // no register command: as it is
+        MaskCase{&E22_LAYOUT, "C0 C1 C2 C3 00 02", "C0 C1 C2 C3 00 02"},
+        MaskCase{&E22_LAYOUT, "C3 C3 C3", "C3 C3 C3"},
+        MaskCase{&E22_LAYOUT, "FF FF FF", "FF FF FF"}, MaskCase{&E22_LAYOUT, "C0 07", "C0 07"}));
 
 struct WriteCase {
   std::string_view model;
