@@ -193,6 +193,41 @@ TEST_F(WindowLanguage, QtsOwnCatalogueIsReadOnceOneOfItsTextsIsAskedFor) {
   }
 }
 
+// Counts the changes of language that reach a widget.
+class LanguageChanges final : public QObject {
+ public:
+  explicit LanguageChanges(QObject* watched) { watched->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::LanguageChange) ++count;
+    return false;
+  }
+};
+
+// A start makes the window's texts once, in its language; a change of language later makes
+// them again.
+TEST_F(WindowLanguage, AStartInALanguageMakesTheTextsOnce) {
+  for (const Translation& t : TRANSLATIONS) {
+    SCOPED_TRACE(t.code);
+    env.set({t.code, nullptr, nullptr, nullptr});
+    make_window({"/dev/ttyUSB0"});
+    LanguageChanges changes(window.get());
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count, 0);
+    item("en")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_EQ(window->connect_btn->text(), "Connect");
+    item("")->trigger();  // the system's language again, for the next start
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count, 2);
+    EXPECT_NE(window->connect_btn->text(), "Connect");
+  }
+}
+
 // So is Qt's catalogue of port errors, which a start shows none of; where Qt has none in the
 // language, they stay in English.
 TEST_F(WindowLanguage, QtsPortErrorsAreReadOnceOneOfThemIsAskedFor) {
