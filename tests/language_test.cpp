@@ -193,6 +193,60 @@ TEST_F(WindowLanguage, QtsOwnCatalogueIsReadOnceOneOfItsTextsIsAskedFor) {
   }
 }
 
+// Counts the changes of language that reach a widget.
+class LanguageChanges final : public QObject {
+ public:
+  explicit LanguageChanges(QObject* watched) { watched->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::LanguageChange) ++count;
+    return false;
+  }
+};
+
+// A start makes the window's texts once, in its language; a change of language later makes
+// them again.
+TEST_F(WindowLanguage, AStartInALanguageMakesTheTextsOnce) {
+  for (const Translation& t : TRANSLATIONS) {
+    SCOPED_TRACE(t.code);
+    env.set({t.code, nullptr, nullptr, nullptr});
+    make_window({"/dev/ttyUSB0"});
+    LanguageChanges changes(window.get());
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count, 0);
+    item("en")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_EQ(window->connect_btn->text(), "Connect");
+    item("")->trigger();  // the system's language again, for the next start
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count, 2);
+    EXPECT_NE(window->connect_btn->text(), "Connect");
+  }
+}
+
+// So is Qt's catalogue of port errors, which a start shows none of; where Qt has none in the
+// language, they stay in English.
+TEST_F(WindowLanguage, QtsPortErrorsAreReadOnceOneOfThemIsAskedFor) {
+  for (const Translation& t : TRANSLATIONS) {
+    SCOPED_TRACE(t.code);
+    env.set({t.code, nullptr, nullptr, nullptr});
+    make_window({"/dev/ttyUSB0"});
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->language().qt_texts_read()) << "read at start";
+    const QString error = QCoreApplication::translate("QSerialPort", "Device is not open");
+    EXPECT_TRUE(window->language().qt_texts_read());
+    if (QFile::exists(QStringLiteral(":/i18n/qtserialport_%1.qm").arg(t.code)))
+      EXPECT_NE(error, "Device is not open") << "Qt's port errors in the language";
+    else
+      EXPECT_EQ(error, "Device is not open");
+  }
+}
+
 TEST_F(WindowLanguage, AKeptChoiceThatNamesNoLanguageFollowsTheSystem) {
   QSettings(settings.file(), QSettings::IniFormat).setValue("window/language", "tlh");
   env.set({"pt_BR", nullptr, nullptr, nullptr});

@@ -196,6 +196,9 @@ E32Configurator::E32Configurator(Services services, QWidget* parent)
   language_.choose(settings_ ? settings_->value(QString::fromUtf8(kLanguageKey)).toString()
                              : QString());
   _build_ui();
+  // Qt posted the window a change of language as the translators went in: its texts are made in
+  // that language already, and making them all again at the first show would only cost memory.
+  QCoreApplication::removePostedEvents(this, QEvent::LanguageChange);
   _fit_to_layout();
   _recall_settings();
   if (services_.serial->available() && services_.port_watcher) {

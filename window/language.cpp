@@ -1,7 +1,6 @@
 #include "window/language.hpp"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <algorithm>
@@ -12,14 +11,16 @@
 namespace e32 {
 namespace {
 
-// The window's texts, and Qt's own: its dialogs' buttons, context menus and port errors.
-constexpr std::array<const char*, 3> kCatalogues{"e32-configurator", "qtbase", "qtserialport"};
-// The largest of a language's catalogues, whose texts no window shows until a dialog or a
-// context menu opens.
-constexpr std::string_view kQtBase = "qtbase";
+// The window's texts, read at every start.
+constexpr const char* kWindowCatalogue = "e32-configurator";
+// Qt's own: its dialogs' buttons and context menus, and its port errors. A window shows none of
+// them until a dialog, a context menu or a port's error does.
+constexpr std::array<const char*, 2> kQtCatalogues{"qtbase", "qtserialport"};
 
 // A catalogue read the first time a text of Qt's own is asked of it: a window that shows none
-// never reads it. The window's texts, all in contexts of its namespace, are never Qt's.
+// never reads it, nor even looks it up, as a look-up reads the first page of its data. One
+// that Qt lacks in the language reads as none. The window's texts, all in contexts of its
+// namespace, are never Qt's.
 class QtTexts final : public QTranslator {
  public:
   explicit QtTexts(QString path) : path_(std::move(path)) {}
@@ -132,19 +133,15 @@ void Language::install(const QString& code) {
   installed_.clear();
   current_ = code;
   if (code == QLatin1String(kEnglish)) return;
-  for (const char* catalogue : kCatalogues) {
-    const QString path = QStringLiteral(":/i18n/%1_%2.qm").arg(QLatin1String(catalogue), code);
-    std::unique_ptr<QTranslator> translator;
-    if (catalogue == kQtBase && QFileInfo::exists(path)) {
-      translator = std::make_unique<QtTexts>(path);
-    } else {
-      translator = std::make_unique<QTranslator>();
-      // Qt has no serial port texts in some languages: those stay in English.
-      if (!translator->load(path)) continue;
-    }
-    QCoreApplication::installTranslator(translator.get());
-    installed_.push_back(std::move(translator));
-  }
+  const auto path = [&code](const char* catalogue) {
+    return QStringLiteral(":/i18n/%1_%2.qm").arg(QLatin1String(catalogue), code);
+  };
+  auto own = std::make_unique<QTranslator>();
+  if (own->load(path(kWindowCatalogue))) installed_.push_back(std::move(own));
+  // Qt has no serial port texts in some languages: those stay in English.
+  for (const char* catalogue : kQtCatalogues)
+    installed_.push_back(std::make_unique<QtTexts>(path(catalogue)));
+  for (const auto& translator : installed_) QCoreApplication::installTranslator(translator.get());
 }
 
 }  // namespace e32

@@ -54,8 +54,9 @@ class Language {
   [[nodiscard]] const QString& choice() const { return choice_; }
   // The language in effect: "en" or a translation's code.
   [[nodiscard]] const QString& current() const { return current_; }
-  // Whether Qt's own catalogue of the language was read: only once one of its texts was asked
-  // for, as a dialog or a context menu of Qt's asks; the window's own texts never ask it.
+  // Whether Qt's own catalogues of the language were read: only once one of Qt's texts was
+  // asked for, as a dialog, a context menu or a port's error asks; the window's own texts never
+  // ask them.
   [[nodiscard]] bool qt_texts_read() const;
 
  private:
