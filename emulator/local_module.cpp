@@ -140,7 +140,7 @@ Bytes LocalLine::host_read(std::size_t max, std::chrono::nanoseconds limit) {
   return out;
 }
 
-LocalModule::LocalModule(Module module, Air& air, ServedModule::LogFn log)
+LocalModule::LocalModule(const Module& module, Air& air, ServedModule::LogFn log)
     : served_(module, line_, air, mode_at(module.family(), {true, true}).value_or(Mode::config)) {
   thread_ = std::thread([this, log = std::move(log)] {
     // Nothing may leave a thread: a module that fails says so and stops serving.

@@ -59,7 +59,7 @@ class LocalModule {
   // On `air`, with both lines asserted as a port's open leaves them (the configuration of an
   // E32 or E220, an E22's deep sleep), and served from now on by a thread of its own, which
   // notes each frame and answer through `log`.
-  LocalModule(Module module, Air& air, ServedModule::LogFn log);
+  LocalModule(const Module& module, Air& air, ServedModule::LogFn log);
   ~LocalModule();  // stops serving
   LocalModule(const LocalModule&) = delete;
   LocalModule& operator=(const LocalModule&) = delete;

@@ -90,18 +90,18 @@ std::optional<Bytes> RegisterFile::read(std::uint8_t addr, std::uint8_t len) con
 }
 
 Bytes RegisterFile::answer(ByteView frame) {
-  const Bytes refused(REG_REFUSED.begin(), REG_REFUSED.end());
-  if (frame.size() < REG_HEADER_LEN) return refused;
+  const auto refused = [] { return Bytes(REG_REFUSED.begin(), REG_REFUSED.end()); };
+  if (frame.size() < REG_HEADER_LEN) return refused();
   const std::uint8_t addr = frame[1];
   const std::uint8_t len = frame[2];
   if (frame[0] == REG_CMD_READ && frame.size() == REG_HEADER_LEN) {
     const auto data = read(addr, len);
-    if (!data) return refused;
+    if (!data) return refused();
     Bytes reply{REG_REPLY, addr, len};
     reply.insert(reply.end(), data->begin(), data->end());
     return reply;
   }
-  if (!is_write(frame)) return refused;
+  if (!is_write(frame)) return refused();
   const ByteView data = frame.subspan(REG_HEADER_LEN);
   std::copy(data.begin(), data.end(), record_.begin() + addr);
   if (frame[0] == REG_CMD_WRITE) std::copy(data.begin(), data.end(), saved_.begin() + addr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "protocol/modes.hpp"
 #include "protocol/registers.hpp"
@@ -34,10 +35,10 @@ std::string pins_line(const Family& family, Mode mode) {
 }  // namespace
 
 ServedModule::ServedModule(Module module, Line& line)
-    : module_(module), family_(&module_.family()), line_(line) {}
+    : module_(std::move(module)), family_(&module_.family()), line_(line) {}
 
 ServedModule::ServedModule(Module module, Line& line, Air& air, Mode mode)
-    : ServedModule(module, line) {
+    : ServedModule(std::move(module), line) {
   mode_ = mode;
   downlink_.open(mode == Mode::normal);
   member_ = air.join(
@@ -130,7 +131,7 @@ void ServedModule::drop_received() {
 }
 
 void ServedModule::swap_every(std::chrono::milliseconds every, Module fresh) {
-  swap_ = Swap{every, fresh};
+  swap_ = Swap{every, std::move(fresh)};
 }
 
 bool ServedModule::send(const Bytes& bytes, std::chrono::microseconds after,

@@ -36,8 +36,8 @@ const RegisterLayout* layout_of(const Station& station) {
   return station.model != nullptr ? family_of(*station.model).registers : nullptr;
 }
 
-std::string air_rate_of(const Model& model, int code) {
-  return std::string(value_to_label(family_of(model).registers->air_rates, code));
+std::string_view air_rate_of(const Model& model, int code) {
+  return value_to_label(family_of(model).registers->air_rates, code);
 }
 
 // "62.5k": the label's thousands of bits a second.
@@ -97,10 +97,11 @@ std::vector<std::string> register_reasons(const Transmission& sent, const Statio
         if (sent.channel != code(field)) reasons.push_back(channel_reason(sent, code(field)));
         break;
       case RegisterField::air_rate: {
-        const std::string rate = air_rate_of(tx, sent.air_code);
-        const std::string rx_rate = air_rate_of(rx, code(field));
+        const std::string_view rate = air_rate_of(tx, sent.air_code);
+        const std::string_view rx_rate = air_rate_of(rx, code(field));
         if (rate != rx_rate)
-          reasons.push_back("the air rates differ (" + rate + " and " + rx_rate + ")");
+          reasons.push_back("the air rates differ (" + std::string(rate) + " and " +
+                            std::string(rx_rate) + ")");
         break;
       }
       case RegisterField::net_id:

@@ -3,6 +3,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/air.hpp"
@@ -38,7 +39,7 @@ Station with_option(Station s, void (*change)(OptionFields&)) {
 }
 
 Station fixed(Station s) {
-  return with_option(s, [](OptionFields& o) { o.fixed = 1; });
+  return with_option(std::move(s), [](OptionFields& o) { o.fixed = 1; });
 }
 
 struct PairCase {
@@ -325,7 +326,7 @@ struct RegisterHearing {
   const char* name;
   Station sender;
   Station receiver;
-  std::string reasons;  // joined by "; ", empty when heard
+  std::string reasons;                             // joined by "; ", empty when heard
   std::optional<std::pair<int, int>> header = {};  // a fixed sender's address and channel
 };
 
@@ -346,12 +347,12 @@ TEST_P(RegisterFamilies, HearOnlyTheirOwnFamilyWithWhatTheFamilyMustMatch) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegisterFamilies,
     ::testing::Values(
-        RegisterHearing{"TwoE22Alike", RegisterStation{}.station(), RegisterStation{}.station(), ""},
+        RegisterHearing{"TwoE22Alike", RegisterStation{}.station(), RegisterStation{}.station(),
+                        ""},
         RegisterHearing{"TwoE22OfOtherPowers", RegisterStation{}.station(),
                         RegisterStation{.model = "E22-400T30"}.station(), ""},
         RegisterHearing{"E22OfOtherNetIds", RegisterStation{.net_id = 1}.station(),
-                        RegisterStation{.net_id = 2}.station(),
-                        "the network ids differ (1 and 2)"},
+                        RegisterStation{.net_id = 2}.station(), "the network ids differ (1 and 2)"},
         RegisterHearing{"E22OfOtherKeys", RegisterStation{.key = 0x1234}.station(),
                         RegisterStation{.key = 0x4321}.station(), "the keys differ"},
         RegisterHearing{"E22OfOtherChannels", RegisterStation{.channel = 1}.station(),
@@ -365,10 +366,9 @@ INSTANTIATE_TEST_SUITE_P(
         RegisterHearing{"TwoE220WithOneKey",
                         RegisterStation{.model = "E220-400T22", .key = 7}.station(),
                         RegisterStation{.model = "E220-400T30", .key = 7}.station(), ""},
-        RegisterHearing{"TwoE220OfOtherKeys",
-                        RegisterStation{.model = "E220-400T22", .key = 7}.station(),
-                        RegisterStation{.model = "E220-400T22", .key = 8}.station(),
-                        "the keys differ"},
+        RegisterHearing{
+            "TwoE220OfOtherKeys", RegisterStation{.model = "E220-400T22", .key = 7}.station(),
+            RegisterStation{.model = "E220-400T22", .key = 8}.station(), "the keys differ"},
         // The E220 has no network id, and its codes 0 to 2 are all 2.4k.
         RegisterHearing{"E220CodesOfOneRate", RegisterStation{.model = "E220-400T22"}.station(),
                         [] {
@@ -391,19 +391,26 @@ INSTANTIATE_TEST_SUITE_P(
                         "(0xFFFF)"},
         RegisterHearing{"AMonitor", RegisterStation{.address = 1}.station(),
                         RegisterStation{.address = 0xFFFF}.station(), ""},
-        RegisterHearing{"AHeaderForIt", RegisterStation{.fixed = true}.station(),
-                        RegisterStation{.address = 5, .channel = 9}.station(), "", {{5, 9}}},
-        RegisterHearing{"AHeaderForAnother", RegisterStation{.fixed = true}.station(),
+        RegisterHearing{"AHeaderForIt",
+                        RegisterStation{.fixed = true}.station(),
+                        RegisterStation{.address = 5, .channel = 9}.station(),
+                        "",
+                        {{5, 9}}},
+        RegisterHearing{"AHeaderForAnother",
+                        RegisterStation{.fixed = true}.station(),
                         RegisterStation{.address = 6, .channel = 9}.station(),
                         "the header is for address 5 (0x0005), the receiver's address is 6 "
                         "(0x0006)",
                         {{5, 9}}},
-        RegisterHearing{"AHeaderOfAnotherChannel", RegisterStation{.fixed = true}.station(),
+        RegisterHearing{"AHeaderOfAnotherChannel",
+                        RegisterStation{.fixed = true}.station(),
                         RegisterStation{.address = 5, .channel = 9}.station(),
                         "the header sends on channel 8, the receiver listens on channel 9",
                         {{5, 8}}},
-        RegisterHearing{"ABroadcastHeader", RegisterStation{.fixed = true}.station(),
-                        RegisterStation{.address = 6, .channel = 9}.station(), "",
+        RegisterHearing{"ABroadcastHeader",
+                        RegisterStation{.fixed = true}.station(),
+                        RegisterStation{.address = 6, .channel = 9}.station(),
+                        "",
                         {{0xFFFF, 9}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

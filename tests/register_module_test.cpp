@@ -46,17 +46,23 @@ TEST_P(RegisterAnswers, AsTheManualsGiveThem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegisterAnswers,
     ::testing::Values(
-        AnswerCase{"E22Defaults", "E22-400T22", {"C1 00 09"}, "C1 00 09 00 00 00 62 00 17 03 00 00"},
-        AnswerCase{"E22Of900MHz", "E22-900T30", {"C1 00 09"}, "C1 00 09 00 00 00 62 00 12 03 00 00"},
+        AnswerCase{
+            "E22Defaults", "E22-400T22", {"C1 00 09"}, "C1 00 09 00 00 00 62 00 17 03 00 00"},
+        AnswerCase{
+            "E22Of900MHz", "E22-900T30", {"C1 00 09"}, "C1 00 09 00 00 00 62 00 12 03 00 00"},
         AnswerCase{"E220Defaults", "E220-400T22", {"C1 00 08"}, "C1 00 08 00 00 62 00 17 03 00 00"},
         AnswerCase{"APartRead", "E22-400T22", {"C1 02 02"}, "C1 02 02 00 62"},
         AnswerCase{"AWriteIsAnsweredWithC1", "E22-400T22", {"C2 05 01 21"}, "C1 05 01 21"},
         AnswerCase{"AWriteIsKept", "E220-900T22", {"C0 00 02 12 34", "C1 00 02"}, "C1 00 02 12 34"},
-        AnswerCase{"TheKeyReadsZero", "E22-400T22", {"C0 07 02 AB CD", "C1 05 04"},
+        AnswerCase{"TheKeyReadsZero",
+                   "E22-400T22",
+                   {"C0 07 02 AB CD", "C1 05 04"},
                    "C1 05 04 17 03 00 00"},
-        AnswerCase{"TheE220KeyReadsZero", "E220-400T30", {"C2 06 02 AB CD", "C1 06 02"},
-                   "C1 06 02 00 00"},
-        AnswerCase{"TheE22sProductInformation", "E22-900T22", {"C1 80 07"},
+        AnswerCase{
+            "TheE220KeyReadsZero", "E220-400T30", {"C2 06 02 AB CD", "C1 06 02"}, "C1 06 02 00 00"},
+        AnswerCase{"TheE22sProductInformation",
+                   "E22-900T22",
+                   {"C1 80 07"},
                    "C1 80 07 00 22 10 00 00 00 00"},
         AnswerCase{"APartOfIt", "E22-900T22", {"C1 82 01"}, "C1 82 01 10"},
         // Refused: FF FF FF.
@@ -141,7 +147,8 @@ TEST(RegisterModule, AnswersAWriteLateAndAReadAtOnce) {
   EXPECT_EQ(m.answer_delay(frame("C2 05 01 21")), REGISTER_WRITE_DELAY);
   EXPECT_EQ(m.answer_delay(frame("C1 00 09")), 0ms);
   EXPECT_EQ(m.answer_delay(frame("C0 08 02 00 00")), 0ms) << "a refusal is no write";
-  const Module late = Module::factory(model("E22-400T22"), std::get<Fault>(parse_fault("late:300")));
+  const Module late =
+      Module::factory(model("E22-400T22"), std::get<Fault>(parse_fault("late:300")));
   EXPECT_EQ(late.answer_delay(frame("C1 00 09")), 300ms);
   EXPECT_EQ(late.answer_delay(frame("C0 05 01 21")), 300ms + REGISTER_WRITE_DELAY);
   const Module echo =
@@ -167,14 +174,13 @@ TEST_P(RegisterFaults, ShapeTheAnswersOfARegisterModule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegisterFaults,
-    ::testing::Values(RegisterFaultCase{"silent", "-", "-", "00 00 62"},
-                      RegisterFaultCase{"partial:2", "C1 00", "C1 02", "00 00 07"},
-                      RegisterFaultCase{"zeros", "00 00 00 00 00 00", "00 00 00 00", "00 00 07"},
-                      RegisterFaultCase{"ignore-write", "C1 00 03 00 00 62", "-", "00 00 62"},
-                      RegisterFaultCase{"late-echo:150", "C1 00 03 00 00 62", "C0 02 01 07",
-                                        "00 00 62"},
-                      RegisterFaultCase{"trickle:20", "C1 00 03 00 00 62", "C1 02 01 07",
-                                        "00 00 07"}));
+    ::testing::Values(
+        RegisterFaultCase{"silent", "-", "-", "00 00 62"},
+        RegisterFaultCase{"partial:2", "C1 00", "C1 02", "00 00 07"},
+        RegisterFaultCase{"zeros", "00 00 00 00 00 00", "00 00 00 00", "00 00 07"},
+        RegisterFaultCase{"ignore-write", "C1 00 03 00 00 62", "-", "00 00 62"},
+        RegisterFaultCase{"late-echo:150", "C1 00 03 00 00 62", "C0 02 01 07", "00 00 62"},
+        RegisterFaultCase{"trickle:20", "C1 00 03 00 00 62", "C1 02 01 07", "00 00 07"}));
 
 // ---- The E32's other kinds -------------------------------------------------------------------
 

@@ -339,8 +339,7 @@ TEST_F(VirtualPorts, EachFamilyTakesCommandsAtItsOwnPins) {
             "C1 07 02 12 34");
   EXPECT_EQ(hex_text(ask(*e22, read_registers_frame(7, 2), 5).value_or(Bytes{})), "C1 07 02 00 00");
   e22->set_rts(true);
-  EXPECT_EQ(ask(*e22, read_registers_frame(0, 9), 12).value_or(Bytes{}), Bytes{})
-      << "asleep again";
+  EXPECT_EQ(ask(*e22, read_registers_frame(0, 9), 12).value_or(Bytes{}), Bytes{}) << "asleep again";
 }
 
 // Up to `count` bytes, as many as come within a few reads.
