@@ -330,7 +330,8 @@ void add_command_options(QCommandLineParser& parser, Command command) {
       add_air(parser);
       parser.addOption(
           {QStringLiteral("mode"),
-           QStringLiteral("The pins: config (Mode 3, the default) or normal (Mode 0)."),
+           QStringLiteral("The pins: config (Mode 3, an E22's Mode 2; the default) or normal "
+                          "(Mode 0)."),
            QStringLiteral("config|normal")});
       break;
     case Command::check:
