@@ -659,10 +659,15 @@ TEST(VirtualModels, AnE22AnswersTheRegisterCommandsAndItsTraceMasksTheKey) {
   EXPECT_EQ(hex_text(client.receive(10)), "C1 80 07 00 22 10 00 00 00 00");
 
   // Its own Mode 2: 'normal' and 'config' put the E22's pins.
-  emu.process.write("normal\nconfig\n");
+  // One move at a time: the module follows the last of two that come between its looks.
+  emu.process.write("normal\n");
+  ASSERT_TRUE(emu.await_out("module 0: normal\n"));
+  std::string trace =
+      wait_for_text(emu.process, QProcess::StandardError, "pins: Mode 0 (normal)", 5000);
+  emu.process.write("config\n");
   ASSERT_TRUE(emu.await_out("module 0: config\n"));
-  const std::string trace =
-      wait_for_text(emu.process, QProcess::StandardError, "pins: Mode 2 (config)", 5000);
+  trace += wait_for_text(emu.process, QProcess::StandardError, "pins: Mode 2 (config)", 5000);
+  EXPECT_NE(trace.find("pins: Mode 2 (config)"), std::string::npos) << trace;
   EXPECT_NE(trace.find("RX C0 07 02 ** **"), std::string::npos) << trace;
   EXPECT_NE(trace.find("TX C1 07 02 ** **"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("5A A5"), std::string::npos) << "the key in the trace: " << trace;
