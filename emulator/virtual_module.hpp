@@ -61,7 +61,7 @@ class VirtualModule {
 
   // As ServedModule's.
   void swap_every(std::chrono::milliseconds every, Module fresh) {
-    served_.swap_every(every, fresh);
+    served_.swap_every(every, std::move(fresh));
   }
   void set_mode(Mode mode) { served_.set_mode(mode); }
   [[nodiscard]] Mode mode() const { return served_.mode(); }

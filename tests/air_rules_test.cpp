@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/air.hpp"
 #include "protocol/probe.hpp"
+#include "protocol/registers.hpp"
 
 namespace e32 {
 namespace {
@@ -36,7 +39,7 @@ Station with_option(Station s, void (*change)(OptionFields&)) {
 }
 
 Station fixed(Station s) {
-  return with_option(s, [](OptionFields& o) { o.fixed = 1; });
+  return with_option(std::move(s), [](OptionFields& o) { o.fixed = 1; });
 }
 
 struct PairCase {
@@ -292,6 +295,136 @@ TEST(ProbeScanner, EveryFlippedBitIsCorruptedNeverIntactAndTheNextProbeIsStillFo
     events.insert(events.end(), rest.begin(), rest.end());
     EXPECT_EQ(intact(events), std::vector<std::uint16_t>{6}) << "bit " << bit;
   }
+}
+
+// ---- The register families -------------------------------------------------------------------
+
+// A register model's station of its factory defaults, changed as asked.
+struct RegisterStation {
+  const char* model = "E22-400T22";
+  int address = 0;
+  int net_id = 0;
+  int channel = 0x17;
+  std::string air_rate = "2.4k";
+  int key = 0;
+  bool fixed = false;
+
+  [[nodiscard]] Station station() const {
+    const Model& m = *find_model(model);
+    RegisterSettings settings = *model_defaults(m);
+    settings.address = address;
+    settings.net_id = net_id;
+    settings.channel = channel;
+    settings.air_rate = air_rate;
+    settings.key = key;
+    settings.transmit_mode = fixed ? "Fixed-point" : "Transparent";
+    return {&BAND_TABLE[0], {}, &m, std::get<Bytes>(encode_record(m, settings))};
+  }
+};
+
+struct RegisterHearing {
+  const char* name;
+  Station sender;
+  Station receiver;
+  std::string reasons;                             // joined by "; ", empty when heard
+  std::optional<std::pair<int, int>> header = {};  // a fixed sender's address and channel
+};
+
+void PrintTo(const RegisterHearing& c, std::ostream* os) { *os << c.name; }
+
+class RegisterFamilies : public ::testing::TestWithParam<RegisterHearing> {};
+
+TEST_P(RegisterFamilies, HearOnlyTheirOwnFamilyWithWhatTheFamilyMustMatch) {
+  const RegisterHearing& c = GetParam();
+  const Transmission sent = c.header ? fixed_from(c.sender, c.header->first, c.header->second)
+                                     : transparent_from(c.sender);
+  std::string reasons;
+  for (const std::string& r : reasons_not_heard(sent, c.receiver))
+    reasons += (reasons.empty() ? "" : "; ") + r;
+  EXPECT_EQ(reasons, c.reasons);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegisterFamilies,
+    ::testing::Values(
+        RegisterHearing{"TwoE22Alike", RegisterStation{}.station(), RegisterStation{}.station(),
+                        ""},
+        RegisterHearing{"TwoE22OfOtherPowers", RegisterStation{}.station(),
+                        RegisterStation{.model = "E22-400T30"}.station(), ""},
+        RegisterHearing{"E22OfOtherNetIds", RegisterStation{.net_id = 1}.station(),
+                        RegisterStation{.net_id = 2}.station(), "the network ids differ (1 and 2)"},
+        RegisterHearing{"E22OfOtherKeys", RegisterStation{.key = 0x1234}.station(),
+                        RegisterStation{.key = 0x4321}.station(), "the keys differ"},
+        RegisterHearing{"E22OfOtherChannels", RegisterStation{.channel = 1}.station(),
+                        RegisterStation{.channel = 2}.station(), "the channels differ (1 and 2)"},
+        RegisterHearing{"E22OfOtherRates", RegisterStation{.air_rate = "62.5k"}.station(),
+                        RegisterStation{.air_rate = "38.4k"}.station(),
+                        "the air rates differ (62.5k and 38.4k)"},
+        RegisterHearing{"E22OfOtherBands", RegisterStation{}.station(),
+                        RegisterStation{.model = "E22-900T22"}.station(),
+                        "the bands differ (E22-400T22 and E22-900T22)"},
+        RegisterHearing{"TwoE220WithOneKey",
+                        RegisterStation{.model = "E220-400T22", .key = 7}.station(),
+                        RegisterStation{.model = "E220-400T30", .key = 7}.station(), ""},
+        RegisterHearing{
+            "TwoE220OfOtherKeys", RegisterStation{.model = "E220-400T22", .key = 7}.station(),
+            RegisterStation{.model = "E220-400T22", .key = 8}.station(), "the keys differ"},
+        // The E220 has no network id, and its codes 0 to 2 are all 2.4k.
+        RegisterHearing{"E220CodesOfOneRate", RegisterStation{.model = "E220-400T22"}.station(),
+                        [] {
+                          Station s = RegisterStation{.model = "E220-400T22"}.station();
+                          s.registers[2] = static_cast<std::uint8_t>((s.registers[2] & 0xF8) | 0);
+                          return s;
+                        }(),
+                        ""},
+        RegisterHearing{"AnE22AndAnE32", RegisterStation{}.station(), station(0, 0x17),
+                        "the families differ (E22 and E32), whose radios do not hear each other"},
+        RegisterHearing{"AnE32AndAnE220", station(0, 0x17),
+                        RegisterStation{.model = "E220-400T22"}.station(),
+                        "the families differ (E32 and E220), whose radios do not hear each other"},
+        RegisterHearing{"AnE22AndAnE220", RegisterStation{}.station(),
+                        RegisterStation{.model = "E220-400T22"}.station(),
+                        "the families differ (E22 and E220), whose radios do not hear each other"},
+        RegisterHearing{"OtherAddresses", RegisterStation{.address = 1}.station(),
+                        RegisterStation{.address = 2}.station(),
+                        "the addresses differ (1 (0x0001) and 2 (0x0002)) and neither is 65535 "
+                        "(0xFFFF)"},
+        RegisterHearing{"AMonitor", RegisterStation{.address = 1}.station(),
+                        RegisterStation{.address = 0xFFFF}.station(), ""},
+        RegisterHearing{"AHeaderForIt",
+                        RegisterStation{.fixed = true}.station(),
+                        RegisterStation{.address = 5, .channel = 9}.station(),
+                        "",
+                        {{5, 9}}},
+        RegisterHearing{"AHeaderForAnother",
+                        RegisterStation{.fixed = true}.station(),
+                        RegisterStation{.address = 6, .channel = 9}.station(),
+                        "the header is for address 5 (0x0005), the receiver's address is 6 "
+                        "(0x0006)",
+                        {{5, 9}}},
+        RegisterHearing{"AHeaderOfAnotherChannel",
+                        RegisterStation{.fixed = true}.station(),
+                        RegisterStation{.address = 5, .channel = 9}.station(),
+                        "the header sends on channel 8, the receiver listens on channel 9",
+                        {{5, 8}}},
+        RegisterHearing{"ABroadcastHeader",
+                        RegisterStation{.fixed = true}.station(),
+                        RegisterStation{.address = 6, .channel = 9}.station(),
+                        "",
+                        {{0xFFFF, 9}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RegisterFamilies, TheirTrafficIsTheirRecordsOwn) {
+  Station e22 = RegisterStation{.fixed = true}.station();
+  EXPECT_TRUE(sends_fixed(e22));
+  EXPECT_EQ(sub_packet_of(e22), 240U);
+  EXPECT_EQ(sub_packet_of(RegisterStation{.model = "E220-400T22"}.station()), 200U);
+  EXPECT_EQ(sub_packet_of(station()), SUB_PACKET);
+  EXPECT_EQ(uart_byte_time(e22), uart_byte_time(station().record)) << "both 9600 8N1";
+  // 62.5k, which the six-byte record has no code for.
+  const Transmission fast = transparent_from(RegisterStation{.air_rate = "62.5k"}.station());
+  EXPECT_EQ(air_time(10, fast), std::chrono::microseconds((18 * 8 * 1000000 + 62499) / 62500));
+  EXPECT_EQ(air_time(10, transparent_from(station())), air_time(10, 2, true));
 }
 
 TEST(ProbeScanner, ACutProbeIsCorruptedAtTheNextWholeOneOrAtTheFlush) {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "emulator/virtual_module.hpp"
+#include "protocol/registers.hpp"
 #include "tests/support/e32ctl_process.hpp"
 
 namespace e32::emulator {
@@ -637,6 +638,87 @@ TEST(VirtualAir, TheAirsFaultsAreAsAskedAndASeedRepeatsThem) {
   EXPECT_NE(run(both + QStringList{"4"}), first) << "--seed does not reach the air";
 }
 
+// ---- Models ---------------------------------------------------------------------------------
+
+TEST(VirtualModels, AnE22AnswersTheRegisterCommandsAndItsTraceMasksTheKey) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e22");
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link, {"--model", "e22-900t22", "--trace"}));
+  const RawClient client(link.toStdString());
+  ASSERT_TRUE(client.is_open());
+  ASSERT_TRUE(client.send(read_registers_frame(0x00, 9)));
+  EXPECT_EQ(hex_text(client.receive(12)), "C1 00 09 00 00 00 62 00 12 03 00 00");
+  ASSERT_TRUE(client.send(Bytes{0xC0, 0x07, 0x02, 0x5A, 0xA5}));
+  EXPECT_EQ(hex_text(client.receive(5)), "C1 07 02 5A A5");
+  ASSERT_TRUE(client.send(read_registers_frame(0x07, 2)));
+  EXPECT_EQ(hex_text(client.receive(5)), "C1 07 02 00 00") << "the key reads 0";
+  ASSERT_TRUE(client.send(CMD_READ_PARAMS));
+  EXPECT_EQ(hex_text(client.receive(3)), "FF FF FF") << "no E32 command";
+  ASSERT_TRUE(client.send(read_registers_frame(0x80, 7)));
+  EXPECT_EQ(hex_text(client.receive(10)), "C1 80 07 00 22 10 00 00 00 00");
+
+  // Its own Mode 2: 'normal' and 'config' put the E22's pins.
+  // One move at a time: the module follows the last of two that come between its looks.
+  emu.process.write("normal\n");
+  ASSERT_TRUE(emu.await_out("module 0: normal\n"));
+  std::string trace =
+      wait_for_text(emu.process, QProcess::StandardError, "pins: Mode 0 (normal)", 5000);
+  emu.process.write("config\n");
+  ASSERT_TRUE(emu.await_out("module 0: config\n"));
+  trace += wait_for_text(emu.process, QProcess::StandardError, "pins: Mode 2 (config)", 5000);
+  EXPECT_NE(trace.find("pins: Mode 2 (config)"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("RX C0 07 02 ** **"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("TX C1 07 02 ** **"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("5A A5"), std::string::npos) << "the key in the trace: " << trace;
+  EXPECT_NE(trace.find("pins: Mode 0 (normal)"), std::string::npos) << trace;
+  ASSERT_TRUE(client.send(read_registers_frame(0x05, 1)));
+  EXPECT_EQ(hex_text(client.receive(4)), "C1 05 01 12");
+}
+
+// The late answer to a write, its cut-short frames refused, and the noise it was given.
+TEST(VirtualModels, AnE220AnswersAWriteLateAndReportsTheNoiseItWasGiven) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e220");
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link, {"--model", "E220-400T30", "--noise-dbm", "-90"}));
+  const RawClient client(link.toStdString());
+  ASSERT_TRUE(client.is_open());
+  ASSERT_TRUE(client.send(Bytes{0xC2, 0x03, 0x01, 0x20}));  // ambient RSSI on
+  EXPECT_TRUE(client.receive(4, std::chrono::milliseconds(REGISTER_WRITE_DELAY / 2)).empty())
+      << "the answer came at once";
+  EXPECT_EQ(hex_text(client.receive(4)), "C1 03 01 20");
+  ASSERT_TRUE(client.send(Bytes{0xC0, 0x00, 0x05, 0x1A}));
+  EXPECT_EQ(hex_text(client.receive(3)), "FF FF FF") << "a write cut short";
+  emu.process.write("normal\n");
+  ASSERT_TRUE(emu.await_out("module 0: normal\n"));
+  ASSERT_TRUE(client.send(CMD_READ_RSSI));
+  EXPECT_EQ(hex_text(client.receive(5)), "C1 00 02 A6 00");
+}
+
+// The E32's other kinds through e32ctl's own read: the six-byte record with their defaults.
+TEST(VirtualModels, AnE32KindOfItsOwnIsReadAsAnyE32) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e32");
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link, {"--model", "E32-433T30D", "--band", "400"}));
+  const Outcome read = e32ctl({"--port", link, "read", "--json"});
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.out.find("\"frame\": \"C0 00 00 1A 17 44\""), std::string::npos) << read.out;
+}
+
+TEST(VirtualModels, TwoE22OnOneAirHearEachOtherInMode0) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e22");
+  Emulator emu;
+  ASSERT_TRUE(emu.start_many(link, 2, {"--model", "E22-400T22", "--mode", "normal"})) << emu.out;
+  const RawClient a(link_of(link, 0));
+  const RawClient b(link_of(link, 1));
+  ASSERT_TRUE(a.send(text_bytes("hello")));
+  EXPECT_EQ(b.receive(5), text_bytes("hello"));
+  EXPECT_EQ(emu.counts(), "air: sent 1, delivered 1, dropped 0, corrupted 0");
+}
+
 struct RefusedAir {
   const char* name;
   QStringList args;       // {dir} stands for a folder of the test's own
@@ -651,6 +733,7 @@ TEST_P(VirtualAirRefused, BeforeAnyModuleIsMade) {
   QTemporaryDir dir;
   std::ofstream(dir.filePath("good.json").toStdString()) << R"({"channel": 10})";
   std::ofstream(dir.filePath("far.json").toStdString()) << R"({"channel": 200})";
+  std::ofstream(dir.filePath("of400.json").toStdString()) << R"({"band": "400", "channel": 10})";
   QStringList args{"emulate", "--link", dir.filePath("m")};
   for (QString arg : GetParam().args) args << arg.replace("{dir}", dir.path());
   const Outcome r = e32ctl(args, 10000);
@@ -683,7 +766,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "from " + std::to_string(SHORTEST_SWAP_PERIOD.count())},
         RefusedAir{"ASwapPeriodWithinTheGap",
                    {"--swap-every", QString::number(SWAP_GAP.count() / 5)},
-                   "from " + std::to_string(SHORTEST_SWAP_PERIOD.count())}),
+                   "from " + std::to_string(SHORTEST_SWAP_PERIOD.count())},
+        RefusedAir{"AnUnknownModel", {"--model", "E22-900T"}, "no model is named 'E22-900T'"},
+        RefusedAir{"ABandOfAnotherModel",
+                   {"--band", "400", "--model", "e22-900t22"},
+                   "--band 400 and --model e22-900t22 disagree: the E22-900T22 is of the 900 band"},
+        RefusedAir{"AProfileForARegisterModel",
+                   {"--model", "E22-400T22", "--profile", "{dir}/good.json"},
+                   "a profile cannot give an E22-400T22 its registers"},
+        RefusedAir{"AProfileOfAnotherBand",
+                   {"--model", "E32-900T30D", "--profile", "{dir}/of400.json"},
+                   "the profile is of the 400 band, the E32-900T30D of the 900"},
+        RefusedAir{"NoiseOfAnE32", {"--noise-dbm", "-90"}, "--noise-dbm is an E22's or E220's"},
+        RefusedAir{"NoiseAboveZero", {"--model", "E22-400T22", "--noise-dbm", "0"}, "-255 to -1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

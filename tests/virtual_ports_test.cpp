@@ -12,6 +12,7 @@
 #include "emulator/virtual_ports.hpp"
 #include "link/transaction.hpp"
 #include "protocol/frames.hpp"
+#include "protocol/registers.hpp"
 #include "tests/support/fake_port.hpp"
 
 namespace e32::testing {
@@ -71,7 +72,7 @@ TEST(VirtualName, EachNameMeansOneModuleAndTheRestAreRefusedOrTheSystems) {
       ASSERT_TRUE(std::holds_alternative<std::string>(*got));
       EXPECT_EQ(std::get<std::string>(*got),
                 "no virtual module has this name; the names are virtual, virtual:900, "
-                "virtual:N or virtual:900:N (N from 1 to 99)");
+                "virtual:N, virtual:900:N, virtual:MODEL or virtual:MODEL:N (N from 1 to 99)");
     }
   }
 }
@@ -87,6 +88,39 @@ TEST(VirtualName, TheShortNameOfEachBandsFirstModuleNamesIt) {
 }
 
 // ---- The system ---------------------------------------------------------------------------
+
+TEST(VirtualName, AModelIsNumberedAmongTheUnitsOfItsBand) {
+  const BandEntry* b400 = &BAND_TABLE[0];
+  const BandEntry* b900 = &BAND_TABLE[1];
+  const Model* e22 = find_model("E22-900T22");
+  const Model* e220 = find_model("E220-400T30");
+  const NameCase cases[] = {
+      {"virtual:E22-900T22", VirtualName{b900, 1, e22}},
+      {"virtual:e22-900t22s:1", VirtualName{b900, 1, e22}},
+      {"virtual:e220-400t30:2", VirtualName{b400, 2, e220}},
+      {"virtual:E32-433T20D:5", VirtualName{b400, 5, find_model("E32-433T20D")}},
+      // The band's own kind is the module of the band's names.
+      {"virtual:E32-400T20S", VirtualName{b400, 1}},
+      {"virtual:e32-900t20s:3", VirtualName{b900, 3}},
+      {"virtual:E22-900T22:0", std::nullopt},
+      {"virtual:E22-900T22:100", std::nullopt},
+      {"virtual:E22-900T22:2:1", std::nullopt},
+      {"virtual:E22-999T22", std::nullopt},
+      {"virtual:E22-900T22 ", std::nullopt},
+      {"virtual:2:E22-900T22", std::nullopt},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto got = emulator::virtual_name(c.name);
+    ASSERT_TRUE(got.has_value());
+    if (c.module) {
+      ASSERT_TRUE(std::holds_alternative<VirtualName>(*got)) << std::get<std::string>(*got);
+      EXPECT_EQ(std::get<VirtualName>(*got), *c.module);
+    } else {
+      EXPECT_TRUE(std::holds_alternative<std::string>(*got));
+    }
+  }
+}
 
 class VirtualPorts : public ::testing::Test {
  protected:
@@ -268,6 +302,83 @@ TEST_F(VirtualPorts, ModulesInMode0HearEachOtherOverOneAirByBandAndChannel) {
   EXPECT_EQ(heard, message);
   EXPECT_TRUE(far->read(5).empty()) << "another band hears nothing";
   EXPECT_TRUE(a->read(5).empty()) << "nor the sender itself";
+}
+
+// ---- Models ---------------------------------------------------------------------------------
+
+TEST_F(VirtualPorts, AUnitNumberNamesOneModuleOfOneModel) {
+  open("virtual:2")->close();
+  try {
+    (void)open("virtual:E22-400T22:2");
+    ADD_FAILURE() << "opened";
+  } catch (const link::SerialError& e) {
+    EXPECT_STREQ(e.what(),
+                 "this program has unit 2 of the 400 band as an E32-400T20S already, and a unit "
+                 "number names one module: give the E22-400T22 another number");
+  }
+  open("virtual:E22-400T22:3")->close();
+  EXPECT_THROW((void)open("virtual:3"), link::SerialError);
+  EXPECT_THROW((void)open("virtual:E220-400T22:3"), link::SerialError);
+  EXPECT_NO_THROW(open("virtual:E32-400T20S:2")->close()) << "the same module as virtual:2";
+  EXPECT_NO_THROW(open("virtual:E22-900T22:2")->close()) << "a unit of the 900 band";
+}
+
+// With both lines asserted, as a port opens: an E220 takes commands, an E22 sleeps until RTS is
+// released for its Mode 2.
+TEST_F(VirtualPorts, EachFamilyTakesCommandsAtItsOwnPins) {
+  auto e220 = open("virtual:E220-400T22");
+  EXPECT_EQ(hex_text(ask(*e220, read_registers_frame(0, 8), 11).value_or(Bytes{})),
+            "C1 00 08 00 00 62 00 17 03 00 00");
+  auto e22 = open("virtual:E22-900T22:2");
+  EXPECT_EQ(ask(*e22, read_registers_frame(0, 9), 12).value_or(Bytes{}), Bytes{})
+      << "in deep sleep";
+  e22->set_rts(false);
+  EXPECT_EQ(hex_text(ask(*e22, read_registers_frame(0, 9), 12).value_or(Bytes{})),
+            "C1 00 09 00 00 00 62 00 12 03 00 00");
+  EXPECT_EQ(hex_text(ask(*e22, Bytes{0xC0, 0x07, 0x02, 0x12, 0x34}, 5).value_or(Bytes{})),
+            "C1 07 02 12 34");
+  EXPECT_EQ(hex_text(ask(*e22, read_registers_frame(7, 2), 5).value_or(Bytes{})), "C1 07 02 00 00");
+  e22->set_rts(true);
+  EXPECT_EQ(ask(*e22, read_registers_frame(0, 9), 12).value_or(Bytes{}), Bytes{}) << "asleep again";
+}
+
+// Up to `count` bytes, as many as come within a few reads.
+Bytes read_up_to(link::SerialPort& port, std::size_t count) {
+  Bytes got;
+  for (int i = 0; i < 10 && got.size() < count; ++i) {
+    const Bytes chunk = port.read(count - got.size());
+    got.insert(got.end(), chunk.begin(), chunk.end());
+  }
+  return got;
+}
+
+TEST_F(VirtualPorts, AnE22ReportsTheNoiseAndTheLastMessagesStrengthInMode0) {
+  auto a = open("virtual:E22-400T22:1");
+  auto b = open("virtual:E22-400T22:2");
+  auto e32 = open("virtual:3");
+  // b: ambient RSSI on (REG1 bit 5) and the RSSI byte after each message (REG3 bit 7).
+  b->set_rts(false);
+  ASSERT_EQ(hex_text(ask(*b, Bytes{0xC2, 0x04, 0x01, 0x20}, 4).value_or(Bytes{})), "C1 04 01 20");
+  ASSERT_EQ(hex_text(ask(*b, Bytes{0xC2, 0x06, 0x01, 0x83}, 4).value_or(Bytes{})), "C1 06 01 83");
+  for (auto* port : {a.get(), b.get(), e32.get()}) {
+    port->set_rts(false);
+    port->set_dtr(false);
+  }
+  b->write(CMD_READ_RSSI);
+  EXPECT_EQ(hex_text(read_up_to(*b, 5)), "C1 00 02 92 00") << "-110 dBm, nothing heard yet";
+  EXPECT_TRUE(a->read(6).empty()) << "the command is no message";
+
+  const Bytes message{'h', 'e', 'l', 'l', 'o'};
+  a->write(message);
+  EXPECT_EQ(hex_text(read_up_to(*b, 6)), "68 65 6C 6C 6F C4") << "with its strength, -60 dBm";
+  EXPECT_TRUE(e32->read(5).empty()) << "an E32 hears no E22";
+  b->write(CMD_READ_RSSI);
+  EXPECT_EQ(hex_text(read_up_to(*b, 5)), "C1 00 02 92 C4");
+
+  // With ambient RSSI off the command is bytes like any other, and goes over the air.
+  a->write(CMD_READ_RSSI);
+  EXPECT_EQ(hex_text(read_up_to(*b, 7)), "C0 C1 C2 C3 00 02 C4");
+  EXPECT_TRUE(a->read(5).empty()) << "a answers nothing";
 }
 
 // The window's port may go after the system that made it.
