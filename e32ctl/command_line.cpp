@@ -139,6 +139,34 @@ std::string choices_of(const ProfileField& field) {
   return out.empty() ? "N" : out;
 }
 
+// The register families that have a setting: "E22" or "E22, E220".
+std::string register_families_of(const RegisterProfileField& field) {
+  std::string out;
+  for (const Family& family : FAMILIES) {
+    if (family.registers == nullptr) continue;
+    const bool has = std::any_of(MODELS.begin(), MODELS.end(), [&](const Model& m) {
+      return m.family == family.id && model_has(m, field);
+    });
+    if (has) out += (out.empty() ? "" : ", ") + std::string(family.name);
+  }
+  return out;
+}
+
+// What the setting takes on the first model of a register family that has it; the key's range.
+std::string register_choices_text(const RegisterProfileField& field) {
+  if (field.kind == ValueKind::boolean) return "on|off";
+  if (field.key == "key") return "0-65535, written and never shown";
+  if (field.key == "net_id") return "0-255";
+  for (const Model& model : MODELS) {
+    if (family_of(model).registers == nullptr || !model_has(model, field)) continue;
+    std::string out;
+    for (const ProfileValue& v : register_choices(model, field))
+      out += (out.empty() ? "" : "|") + value_text(v);
+    return out.empty() ? "N" : out;
+  }
+  return "N";
+}
+
 const QString WAIT_AUX = QStringLiteral("wait-aux");
 
 void add_common(QCommandLineParser& parser) {
@@ -149,8 +177,15 @@ void add_common(QCommandLineParser& parser) {
            .arg(QString::fromUtf8(emulator::VIRTUAL_NAMES.data(),
                                   static_cast<qsizetype>(emulator::VIRTUAL_NAMES.size()))),
        QStringLiteral("DEVICE")});
+  parser.addOption({QStringLiteral("model"),
+                    QStringLiteral("The module's model, in any case, package letters (S, D...) "
+                                   "or none: %1. Without it: an E32 of the band given.")
+                        .arg(q(model_names())),
+                    QStringLiteral("NAME")});
   parser.addOption({QStringLiteral("auto-drive"),
-                    QStringLiteral("Drive M0/M1 through RTS/DTR around every command.")});
+                    QStringLiteral("Drive M0/M1 through RTS/DTR around every command: the "
+                                   "family's configuration mode (E32, E220: both high; E22: M0 "
+                                   "low, M1 high).")});
   parser.addOption(
       {QStringLiteral("trace"), QStringLiteral("Write every TX/RX line to standard error.")});
   parser.addOption({QStringLiteral("json"), QStringLiteral("Print results as JSON.")});
@@ -270,6 +305,15 @@ void add_command_options(QCommandLineParser& parser, Command command) {
         parser.addOption(
             {q(std::string(field.option)),
              QStringLiteral("Set '%1': %2.").arg(q(std::string(field.key)), q(choices_of(field))),
+             field.kind == ValueKind::number ? QStringLiteral("N") : QStringLiteral("VALUE")});
+      }
+      for (const RegisterProfileField& field : REGISTER_PROFILE_FIELDS) {
+        if (find_profile_option(field.option) != nullptr) continue;  // an E32's option too
+        parser.addOption(
+            {q(std::string(field.option)),
+             QStringLiteral("Set '%1' (%2): %3.")
+                 .arg(q(std::string(field.key)), q(register_families_of(field)),
+                      q(register_choices_text(field))),
              field.kind == ValueKind::number ? QStringLiteral("N") : QStringLiteral("VALUE")});
       }
       parser.addOption(
@@ -462,6 +506,11 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
       if (auto value = text(std::string(field.option).c_str()))
         request.fields.emplace_back(&field, std::move(*value));
     }
+    for (const RegisterProfileField& field : REGISTER_PROFILE_FIELDS) {
+      if (find_profile_option(field.option) != nullptr) continue;
+      if (auto value = text(std::string(field.option).c_str()))
+        request.register_fields.emplace_back(&field, std::move(*value));
+    }
     request.no_save = parser.isSet(QStringLiteral("no-save"));
     request.no_verify = parser.isSet(QStringLiteral("no-verify"));
     request.dry_run = parser.isSet(QStringLiteral("dry-run"));
@@ -537,6 +586,16 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
     request.probe_count = static_cast<std::size_t>(std::min<long long>(*request.count, 0xFFFF));
   if (text("address-step") && !request.address_from)
     return usage("--address-step needs --address-from." + see);
+  if (const auto model = text("model")) {
+    request.model = find_model(*model);
+    if (request.model == nullptr)
+      return usage("--model " + *model + " is no model this program knows; the models are " +
+                   model_names() + "." + see);
+    const std::string band = band_key(band_of_model(*request.model));
+    if (request.band && *request.band != band)
+      return usage("--band " + *request.band + " and --model " + std::string(request.model->name) +
+                   ", a model of the " + band + " band, disagree." + see);
+  }
   return request;
 }
 
