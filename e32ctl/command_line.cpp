@@ -90,33 +90,47 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "Exit 0 when every direction got at least --min-success percent (100) intact, 1 "
      "otherwise."},
     {Command::emulate, "emulate", "Run virtual modules on pseudo-terminals: no hardware needed.",
-     "emulate [--band 400|900] [--link PATH] [--fault MODE] [--swap-every MS] [--count N] "
-     "[--profile FILE]... [--mode config|normal] [--loss P] [--corrupt P] [--seed S]",
+     "emulate [--band 400|900] [--model NAME] [--link PATH] [--fault MODE] [--swap-every MS] "
+     "[--count N] [--profile FILE]... [--mode config|normal] [--loss P] [--corrupt P] [--seed S] "
+     "[--noise-dbm N]",
      "Run a virtual module on a pseudo-terminal until interrupted (SIGINT or SIGTERM). It starts "
      "from its band's factory defaults and, as a module does, skips bytes that start no command "
      "and drops a command cut short once the line is silent for five byte times (about 5 ms) or "
-     "a new client opens the port. --link makes a symbolic link to its device and replaces only "
+     "a new client opens the port. --model makes it a module of that model, of any family (E32, "
+     "E22, E220; the case and the package letters do not matter), from the model's factory "
+     "defaults; --band and --model together must agree. An E22 or E220 answers the register "
+     "commands (C1 ADDR LEN, C0 and C2 ADDR LEN DATA; its answer to a write comes some 50 ms "
+     "late), FF FF FF to what it cannot take, a command cut short included, and its key as 0; "
+     "with ambient RSSI on in its record, it answers C0 C1 C2 C3 00 02 in Mode 0 with the "
+     "noise of --noise-dbm and the last message's strength. --link makes a symbolic link to its "
+     "device and replaces only "
      "a virtual module's link left over: a file, another link, or the link of a virtual module "
      "that still runs is refused with status 2. --fault shapes its answers: silent, partial:N, "
      "trickle:MS, zeros, ignore-write, late-echo:MS (a write is not applied and comes back MS "
      "milliseconds later), late:MS (each answer starts MS milliseconds late). --swap-every MS puts "
-     "a new module of the band's factory defaults on the line every MS milliseconds, after half a "
+     "a new module of the model's factory defaults on the line every MS milliseconds, after half a "
      "second in which nothing answers, as a technician swaps units on an adapter. --count N runs "
      "N modules on one simulated air, linked at PATH0 to PATH{N-1}, module K from the K-th "
      "--profile (the last for the rest). In Mode 0 (--mode normal) what a host writes goes over "
-     "the air, in packets of up to 58 bytes, to every other module in Mode 0 that hears it. --loss "
+     "the air, in packets of up to 58 bytes (an E22's or E220's sub-packet), to every other "
+     "module in Mode 0 of its family that hears it. --loss "
      "and --corrupt lose packets or flip a bit, repeatably from --seed. Standard input moves the "
-     "pins: 'normal [K]', 'config [K]' (all without K); 'counts', and the stop, print the air's "
+     "pins: 'normal [K]', 'config [K]' (its family's configuration pins; all without K); 'counts', "
+     "and the stop, print the air's "
      "counts."},
 }};
 
 const char* const VIRTUAL_TEXT =
     "Virtual modules, no hardware needed: --port virtual is a module of the 400 band within "
     "e32ctl itself, virtual:900 one of the 900 band, and virtual:N and virtual:900:N (N from 1 to "
-    "99) are module N of several, all on one simulated air, for check and link-test. Each starts "
-    "from its band's factory defaults and lasts as long as the command; its M0 and M1 follow RTS "
-    "and DTR, which a port asserts as it opens (Mode 3). 'e32ctl ports' lists none of them, and "
-    "none is taken as the one port found.";
+    "99) are module N of several, all on one simulated air, for check and link-test. "
+    "virtual:MODEL and virtual:MODEL:N are of that model, as virtual:E22-900T22 or "
+    "virtual:e220-400t30:2, numbered among the units of its band (400 or 900): a number another "
+    "model has in the run is refused. Each starts from its model's factory defaults and lasts as "
+    "long as the command; its M0 and M1 follow RTS and DTR, which a port asserts as it opens "
+    "(Mode 3: an E32's or E220's configuration, an E22's deep sleep; an E22 takes configuration "
+    "with RTS released and DTR asserted). 'e32ctl ports' lists none of them, and none is taken as "
+    "the one port found.";
 
 const char* const EXIT_TEXT =
     "Exit status: 0 done; 1 the module did not answer as asked (time-out, short or implausible "
@@ -268,6 +282,14 @@ void add_air(QCommandLineParser& parser) {
                     QStringLiteral("S")});
 }
 
+// The options of emulate's model, also taken anywhere on the line.
+void add_emulated_model(QCommandLineParser& parser) {
+  parser.addOption({QStringLiteral("noise-dbm"),
+                    QStringLiteral("The ambient noise an E22 or E220 reports, -255 to -1 dBm (%1).")
+                        .arg(emulator::DEFAULT_NOISE_DBM),
+                    QStringLiteral("N")});
+}
+
 // A chance: a decimal from 0 to 1, digits and at most one point; the text of a usage error when
 // it is not. No sign, exponent or blank, which from_chars alone would take.
 std::variant<double, std::string> chance_option(const std::string& name, const std::string& text) {
@@ -332,6 +354,7 @@ void add_command_options(QCommandLineParser& parser, Command command) {
       break;
     case Command::emulate:
       add_band(parser);
+      add_emulated_model(parser);
       parser.addOption({QStringLiteral("link"),
                         QStringLiteral("Make a symbolic link at PATH to the virtual device."),
                         QStringLiteral("PATH")});
@@ -439,6 +462,7 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   add_provision(all);
   add_swap_every(all);
   add_air(all);
+  add_emulated_model(all);
   for (const char* name : {"size", "interval", "min-success", "to"})
     all.addOption({QLatin1String(name), QString(), QStringLiteral("VALUE")});
   all.addOption({QStringLiteral("one-way"), QString()});
@@ -517,6 +541,7 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
   } else {
     request.band = text("band");
   }
+  request.model = text("model");
   if (auto aux = text("wait-aux")) {
     if (*aux == "cts")
       request.wait_aux = link::InputLine::cts;
@@ -573,6 +598,7 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
         number("count", 1, emulating ? MOST_MODULES : 0xFFFF + 1,
                [&](long long n) { (emulating ? request.modules : request.count) = n; }),
         number("seed", 0, 0xFFFFFFFF, [&](long long n) { request.seed = n; }),
+        number("noise-dbm", -255, -1, [&](long long n) { request.noise_dbm = n; }),
         number("swap-every", emulator::SHORTEST_SWAP_PERIOD.count(), 3600000,
                [&](long long n) { request.swap_every = std::chrono::milliseconds(n); }),
         number("size", static_cast<long long>(PROBE_MIN), static_cast<long long>(PROBE_MAX),
@@ -586,14 +612,15 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
     request.probe_count = static_cast<std::size_t>(std::min<long long>(*request.count, 0xFFFF));
   if (text("address-step") && !request.address_from)
     return usage("--address-step needs --address-from." + see);
-  if (const auto model = text("model")) {
-    request.model = find_model(*model);
-    if (request.model == nullptr)
+  // emulate judges its own model, its modules' model.
+  if (const auto model = emulating ? std::nullopt : text("model")) {
+    request.chosen = find_model(*model);
+    if (request.chosen == nullptr)
       return usage("--model " + *model + " is no model this program knows; the models are " +
                    model_names() + "." + see);
-    const std::string band = band_key(band_of_model(*request.model));
+    const std::string band = band_key(band_of_model(*request.chosen));
     if (request.band && *request.band != band)
-      return usage("--band " + *request.band + " and --model " + std::string(request.model->name) +
+      return usage("--band " + *request.band + " and --model " + std::string(request.chosen->name) +
                    ", a model of the " + band + " band, disagree." + see);
   }
   return request;

@@ -37,8 +37,10 @@ struct Request {
   bool auto_drive = false;
   bool trace = false;
   bool json = false;
-  std::optional<std::string> band;  // as typed
-  const Model* model = nullptr;     // --model; none: an E32 as the band gives it
+  std::optional<std::string> band;   // as typed
+  std::optional<std::string> model;  // as typed
+  // The model of --model, found; none: an E32 as the band gives it, or a profile's model.
+  const Model* chosen = nullptr;
   // write
   std::optional<std::string> profile;  // a file, or "-" for standard input
   std::vector<std::pair<const ProfileField*, std::string>> fields;  // option values as typed
@@ -59,6 +61,7 @@ struct Request {
   double loss = 0;
   double corrupt = 0;
   long long seed = 1;
+  std::optional<long long> noise_dbm;  // a register module's ambient noise
   // provision
   std::optional<long long> address_from;
   long long address_step = 1;

@@ -8,7 +8,7 @@ namespace e32::cli {
 int defaults_command(const Request& r) {
   Request request = r;
   if (auto refused = model_refuses(request)) return refuse({*refused});
-  const Model* model = request.model;
+  const Model* model = request.chosen;
   if (model != nullptr && family_of(*model).registers != nullptr) {
     const RegisterSettings settings = *model_defaults(*model);
     if (r.json) {

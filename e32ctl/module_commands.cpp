@@ -73,12 +73,12 @@ std::variant<WritePlan, std::vector<std::string>> plan_register_write(
 // Everything a write can refuse without a module, so that nothing is sent for bad input.
 std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
   std::optional<ModuleProfile> profile;
-  const Model* model = r.model;
+  const Model* model = r.chosen;
   if (r.profile) {
     profile = read_module_profile_file(*r.profile);
-    if (profile->model != nullptr && r.model != nullptr && profile->model != r.model)
+    if (profile->model != nullptr && r.chosen != nullptr && profile->model != r.chosen)
       return std::vector<std::string>{"the profile names the " + std::string(profile->model->name) +
-                                      ", --model the " + std::string(r.model->name) +
+                                      ", --model the " + std::string(r.chosen->name) +
                                       ": they disagree. Nothing was written."};
     if (profile->model != nullptr) model = profile->model;
   }
@@ -157,7 +157,7 @@ int module_command(link::SerialSystem& serial, Request r) {
     auto planned = plan_write(r);
     if (auto* errors = std::get_if<std::vector<std::string>>(&planned)) return refuse(*errors);
     plan = std::move(std::get<WritePlan>(planned));
-    r.model = plan.model;
+    r.chosen = plan.model;
   } else if (auto refused = model_refuses(r)) {
     return refuse({*refused});
   } else if (r.band) {
@@ -197,14 +197,14 @@ int module_command(link::SerialSystem& serial, Request r) {
 }
 
 std::optional<std::string> model_refuses(Request& r) {
-  if (r.model == nullptr) return std::nullopt;
-  if (family_of(*r.model).registers == nullptr) {
+  if (r.chosen == nullptr) return std::nullopt;
+  if (family_of(*r.chosen).registers == nullptr) {
     // Another kind of E32 is its band's.
-    if (!r.band) r.band = band_key(band_of_model(*r.model));
+    if (!r.band) r.band = band_key(band_of_model(*r.chosen));
     return std::nullopt;
   }
   if (r.command == Command::reset)
-    return "the " + std::string(family_of(*r.model).name) +
+    return "the " + std::string(family_of(*r.chosen).name) +
            " has no reset command; power it off and on";
   if (r.command == Command::link_test) return "link-test sends over the air of E32 modules only";
   return std::nullopt;

@@ -461,7 +461,7 @@ Outcome run_on_port(SerialPort& port, const Job& job) {
 }
 
 Probe probe_record(SerialPort& port, const Job& job) {
-  const Model* model = job.request->model;
+  const Model* model = job.request->chosen;
   if (model != nullptr && family_of(*model).registers != nullptr)
     return probe_registers(port, job, *model);
   Session session(port, job);
@@ -475,8 +475,8 @@ namespace {
 
 Outcome run_session(SerialPort& port, const Job& job, GatePass& gate) {
   const Request& r = *job.request;
-  if (r.model != nullptr && family_of(*r.model).registers != nullptr)
-    return run_register_session(port, job, *r.model, gate);
+  if (r.chosen != nullptr && family_of(*r.chosen).registers != nullptr)
+    return run_register_session(port, job, *r.chosen, gate);
   Session session(port, job);
   switch (r.command) {
     case Command::read:

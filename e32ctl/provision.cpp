@@ -392,7 +392,7 @@ int provision_command(link::SerialSystem& serial, Request r) {
   auto planned = plan_write(r);
   if (auto* errors = std::get_if<std::vector<std::string>>(&planned)) return refused(*errors);
   const WritePlan plan = std::move(std::get<WritePlan>(planned));
-  r.model = plan.model;
+  r.chosen = plan.model;
   if (auto error = settle_ports(serial, r.ports)) return refused({*error});
   Provisioning batch(serial, r, plan);
   const long long units =

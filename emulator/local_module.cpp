@@ -2,13 +2,31 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
+
+#include "protocol/modes.hpp"
 
 namespace e32::emulator {
 namespace {
 
 // What the host's side holds unread before the module's bytes are lost, as a driver's buffer.
 constexpr std::size_t HOST_BUFFER = 4096;
+
+// The mode the family's pins put a module in; none for one it does not emulate.
+std::optional<Mode> mode_at(const Family& family, ModePins pins) {
+  switch (pin_mode(family, pins)) {
+    case PinMode::normal:
+      return Mode::normal;
+    case PinMode::configuration:
+      return Mode::config;
+    case PinMode::deep_sleep:
+      return Mode::sleep;
+    case PinMode::other:
+      break;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -123,7 +141,7 @@ Bytes LocalLine::host_read(std::size_t max, std::chrono::nanoseconds limit) {
 }
 
 LocalModule::LocalModule(Module module, Air& air, ServedModule::LogFn log)
-    : served_(module, line_, air, Mode::config) {
+    : served_(module, line_, air, mode_at(module.family(), {true, true}).value_or(Mode::config)) {
   thread_ = std::thread([this, log = std::move(log)] {
     // Nothing may leave a thread: a module that fails says so and stops serving.
     try {
@@ -157,8 +175,7 @@ void LocalModule::set_dtr(bool asserted) {
 }
 
 void LocalModule::follow_lines() {
-  if (rts_ && dtr_) served_.set_mode(Mode::config);
-  if (!rts_ && !dtr_) served_.set_mode(Mode::normal);
+  if (const auto mode = mode_at(served_.family(), {rts_, dtr_})) served_.set_mode(*mode);
 }
 
 }  // namespace e32::emulator

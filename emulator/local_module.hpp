@@ -56,8 +56,9 @@ class LocalLine final : public Line {
 
 class LocalModule {
  public:
-  // On `air`, in Mode 3 as a port's open leaves it, and served from now on by a thread of its
-  // own, which notes each frame and answer through `log`.
+  // On `air`, with both lines asserted as a port's open leaves them (the configuration of an
+  // E32 or E220, an E22's deep sleep), and served from now on by a thread of its own, which
+  // notes each frame and answer through `log`.
   LocalModule(Module module, Air& air, ServedModule::LogFn log);
   ~LocalModule();  // stops serving
   LocalModule(const LocalModule&) = delete;
@@ -65,9 +66,10 @@ class LocalModule {
 
   [[nodiscard]] LocalLine& line() { return line_; }
 
-  // The host's lines, RTS on M0 and DTR on M1: Mode 3 with both asserted, Mode 0 with both
-  // released. Modes 1 and 2, which it does not emulate, leave it in the mode it was in, as the
-  // lines pass through them one after the other.
+  // The host's lines, RTS on M0 and DTR on M1, put it in the mode of its family's pins (Mode 3
+  // with both asserted on an E32, Mode 2 with RTS released and DTR asserted on an E22, Mode 0
+  // with both released). The wake-up and power-saving modes, which it does not emulate, leave
+  // it in the mode it was in, as the lines pass through them one after the other.
   void set_rts(bool asserted);
   void set_dtr(bool asserted);
   [[nodiscard]] Mode mode() const { return served_.mode(); }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <cstdlib>
+
 #include "protocol/fields.hpp"
 #include "protocol/profile.hpp"
+#include "protocol/registers.hpp"
 #include "protocol/whole_number.hpp"
 
 namespace e32::emulator {
@@ -105,11 +108,41 @@ std::optional<Bytes> next_command(Bytes& pending, Bytes& skipped) {
   return command;
 }
 
+const BandEntry& band_of(const Model& model) {
+  const BandEntry* nearest = &BAND_TABLE.front();
+  for (const BandEntry& band : BAND_TABLE) {
+    if (std::llabs(model.band.base_khz - band.base * KHZ_PER_MHZ) <
+        std::llabs(model.band.base_khz - nearest->base * KHZ_PER_MHZ))
+      nearest = &band;
+  }
+  return *nearest;
+}
+
+const Model& e32_model_of(const BandEntry& band) {
+  for (const Model& model : MODELS) {
+    if (model.family == FamilyId::e32 && model.band.base_khz == band.base * KHZ_PER_MHZ)
+      return model;
+  }
+  return MODELS.front();
+}
+
 Module::Module(ParamFrame record, VersionRecord version, Fault fault)
-    : record_(record), saved_(record), version_(version), fault_(fault) {
+    : model_(nullptr), record_(record), saved_(record), version_(version), fault_(fault) {
   record_.head = HEAD_SAVE;
   saved_.head = HEAD_SAVE;
+  model_ = &e32_model_of(band());
 }
+
+Module::Module(ParamFrame record, VersionRecord version, Fault fault, const Model& model)
+    : Module(record, version, fault) {
+  model_ = &model;
+}
+
+Module::Module(RegisterFile registers, Fault fault)
+    : model_(&registers.model()),
+      registers_(std::move(registers)),
+      version_(version_of(band_of(*model_))),
+      fault_(fault) {}
 
 Module Module::factory(const BandEntry& band, Fault fault) {
   // The factory form always builds: its address and channel are in range.
@@ -117,7 +150,48 @@ Module Module::factory(const BandEntry& band, Fault fault) {
   return {frame, version_of(band), fault};
 }
 
+Module Module::factory(const Model& model, Fault fault) {
+  if (family_of(model).registers != nullptr) return Module(RegisterFile::factory(model), fault);
+  // The band's record with the kind's own channel and FEC.
+  const BandEntry& band = band_of(model);
+  Module module = factory(band, fault);
+  module.model_ = &model;
+  module.record_.chan = static_cast<std::uint8_t>(model.default_channel);
+  OptionFields option = unpack_option(module.record_.option);
+  option.fec = model.default_fec_on ? 1 : 0;
+  module.record_.option = pack_option(option);
+  module.saved_ = module.record_;
+  return module;
+}
+
+Station Module::station() const {
+  if (!registers_) return {&band(), record_};
+  return {&band(), {}, model_, registers_->record()};
+}
+
+std::optional<Bytes> Module::next_command(Bytes& pending, Bytes& skipped) const {
+  if (registers_) return next_register_command(pending, skipped);
+  return emulator::next_command(pending, skipped);
+}
+
+std::optional<Bytes> Module::answer_cut_short() const {
+  if (!registers_ || fault_.kind == Fault::Kind::silent) return std::nullopt;
+  return shaped(Bytes(REG_REFUSED.begin(), REG_REFUSED.end()));
+}
+
+std::string Module::frame_text(ByteView bytes) const {
+  return registers_ ? masked_hex_text(bytes, registers_->layout()) : hex_text(bytes);
+}
+
+std::optional<Bytes> Module::rssi_answer(bool heard) const {
+  const auto settings = register_settings(station());
+  if (!settings || !settings->ambient_rssi) return std::nullopt;
+  return Bytes{REG_REPLY, RSSI_REPLY_ADDR, RSSI_REPLY_LEN, noise_,
+               heard ? rssi_byte_of(LAST_MESSAGE_DBM) : std::uint8_t{0}};
+}
+
 const BandEntry& Module::band() const {
+  if (registers_) return band_of(*model_);
   const BandEntry* band = band_of_freq_code(version_[1]);
   return band != nullptr ? *band : BAND_TABLE.front();
 }
@@ -129,6 +203,13 @@ std::chrono::microseconds Module::byte_interval(std::chrono::microseconds paced)
 }
 
 std::chrono::microseconds Module::answer_delay(ByteView frame) const {
+  if (registers_) {
+    const bool write = registers_->is_write(frame);
+    if (fault_.kind == Fault::Kind::late_echo && write) return fault_.echo_after;
+    std::chrono::microseconds delay = write ? REGISTER_WRITE_DELAY : std::chrono::microseconds{0};
+    if (fault_.kind == Fault::Kind::late) delay += fault_.late;
+    return delay;
+  }
   if (fault_.kind == Fault::Kind::late_echo && is_write(frame)) return fault_.echo_after;
   if (fault_.kind == Fault::Kind::late) return fault_.late;
   return std::chrono::microseconds{0};
@@ -141,8 +222,16 @@ Bytes Module::shaped(Bytes reply) const {
   return reply;
 }
 
+std::optional<Bytes> Module::answer_registers(ByteView frame) {
+  const bool write = registers_->is_write(frame);
+  if (write && fault_.kind == Fault::Kind::ignore_write) return std::nullopt;
+  if (write && fault_.kind == Fault::Kind::late_echo) return Bytes(frame.begin(), frame.end());
+  return shaped(registers_->answer(frame));
+}
+
 std::optional<Bytes> Module::answer(ByteView frame) {
   if (fault_.kind == Fault::Kind::silent) return std::nullopt;
+  if (registers_) return answer_registers(frame);
   if (is(frame, CMD_READ_PARAMS)) {
     const auto bytes = record_.bytes();
     return shaped(Bytes(bytes.begin(), bytes.end()));

@@ -3,14 +3,9 @@
 #include <algorithm>
 
 namespace e32::emulator {
-namespace {
-
-bool fixed_of(const Station& self) { return unpack_option(self.record.option).fixed != 0; }
-
-}  // namespace
 
 std::size_t Transmitter::take(ByteView bytes, Time read_at, const Station& self) {
-  const auto byte_time = uart_byte_time(self.record);
+  const auto byte_time = uart_byte_time(self);
   std::size_t lost = 0;
   for (const std::uint8_t byte : bytes) {
     Time arrived = read_at;
@@ -42,11 +37,13 @@ bool Transmitter::header_waits(bool fixed) const {
   return fixed && (waiting_.front().starts_message || !destination_);
 }
 
-std::optional<Time> Transmitter::ready_at(std::chrono::microseconds byte_time, bool fixed) const {
+std::optional<Time> Transmitter::ready_at(const Station& self) const {
   if (waiting_.empty()) return std::nullopt;
   const std::size_t n = message_length();
-  const std::size_t header = header_waits(fixed) ? 3 : 0;
-  if (n >= header + SUB_PACKET) return waiting_[header + SUB_PACKET - 1].arrived;
+  const std::size_t header = header_waits(sends_fixed(self)) ? 3 : 0;
+  const std::size_t sub_packet = sub_packet_of(self);
+  const auto byte_time = uart_byte_time(self);
+  if (n >= header + sub_packet) return waiting_[header + sub_packet - 1].arrived;
   return waiting_[n - 1].arrived + IDLE_BYTE_TIMES * byte_time;
 }
 
@@ -60,7 +57,7 @@ Time Transmitter::advance(Time now, const Station& self, const SendFn& send, con
       send(done.sent, done.payload, done.ends);
       continue;
     }
-    auto at = ready_at(uart_byte_time(self.record), fixed_of(self));
+    auto at = ready_at(self);
     if (!at) return Time::max();
     // Bytes that came while the last packet was on the air waited for it.
     if (free_at_) at = std::max(*at, *free_at_);
@@ -77,7 +74,7 @@ Bytes Transmitter::take_front(std::size_t count) {
 }
 
 void Transmitter::start(Time at, const Station& self, const LogFn& log) {
-  const bool fixed = fixed_of(self);
+  const bool fixed = sends_fixed(self);
   std::size_t n = message_length();
   if (header_waits(fixed)) {
     // Only an idle line ends a message this short: it is complete, and carries no data.
@@ -92,10 +89,10 @@ void Transmitter::start(Time at, const Station& self, const LogFn& log) {
     destination_ = {header[0] << 8 | header[1], header[2]};
     n -= 3;
   }
-  Bytes payload = take_front(std::min(n, SUB_PACKET));
+  Bytes payload = take_front(std::min(n, sub_packet_of(self)));
   const Transmission sent =
       fixed ? fixed_from(self, destination_->first, destination_->second) : transparent_from(self);
-  const Time ends = at + air_time(payload.size(), sent.air_code, sent.fec);
+  const Time ends = at + air_time(payload.size(), sent);
   on_air_ = OnAir{sent, std::move(payload), ends};
 }
 

@@ -17,13 +17,15 @@
 
 namespace e32::emulator {
 
-// The pins: Mode 0 sends and receives over the air, Mode 3 takes configuration commands.
-enum class Mode { normal, config };
+// The pins: normal (Mode 0) sends and receives over the air, config (the family's own
+// configuration pins) takes configuration commands, and an E22 in deep sleep does neither.
+enum class Mode { normal, config, sleep };
 
 // What a module holds of its host's bytes; what comes while it is full is lost.
 inline constexpr std::size_t UART_BUFFER = 512;
 
-// Sub-packets from the host's bytes: one goes when SUB_PACKET bytes wait or the UART has been
+// Sub-packets from the host's bytes: one goes when a sub-packet's bytes wait (SUB_PACKET for the
+// six-byte record, the record's own for the register families) or the UART has been
 // idle IDLE_BYTE_TIMES byte times, and the next waits until its air time has ended. A message
 // (bytes after idle) of a fixed sender starts with ADDH ADDL CHAN, which say where its packets
 // go. One thread only.
@@ -58,7 +60,7 @@ class Transmitter {
   [[nodiscard]] std::size_t message_length() const;
   [[nodiscard]] bool header_waits(bool fixed) const;
   // When the packet at the front may go, by the bytes alone; none when nothing waits.
-  [[nodiscard]] std::optional<Time> ready_at(std::chrono::microseconds byte_time, bool fixed) const;
+  [[nodiscard]] std::optional<Time> ready_at(const Station& self) const;
   void start(Time at, const Station& self, const LogFn& log);
   Bytes take_front(std::size_t count);
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "protocol/modes.hpp"
+#include "protocol/registers.hpp"
+
 namespace e32::emulator {
 namespace {
 
@@ -11,19 +14,35 @@ using Clock = std::chrono::steady_clock;
 // How long a waiting module goes without looking at its stop flag.
 constexpr std::chrono::milliseconds POLL_INTERVAL{20};
 
+// "pins: Mode 3 (config)": the mode's number is its family's.
+std::string pins_line(const Family& family, Mode mode) {
+  switch (mode) {
+    case Mode::normal:
+      return "pins: Mode " + std::to_string(mode_number(NORMAL_PINS)) + " (normal)";
+    case Mode::config:
+      return "pins: Mode " + std::to_string(mode_number(family.configuration)) + " (config)";
+    case Mode::sleep:
+      break;
+  }
+  for (const SleepPins& row : DEEP_SLEEP_PINS) {
+    if (row.family == family.id)
+      return "pins: Mode " + std::to_string(mode_number(row.pins)) + " (deep sleep)";
+  }
+  return "pins: deep sleep";
+}
+
 }  // namespace
 
-ServedModule::ServedModule(Module module, Line& line) : module_(module), line_(line) {}
+ServedModule::ServedModule(Module module, Line& line)
+    : module_(module), family_(&module_.family()), line_(line) {}
 
 ServedModule::ServedModule(Module module, Line& line, Air& air, Mode mode)
     : ServedModule(module, line) {
   mode_ = mode;
   downlink_.open(mode == Mode::normal);
-  member_ = air.join(station(), mode == Mode::normal,
-                     [this](ByteView payload, Time at, const Station& self) {
-                       downlink_.deliver(payload, at, uart_byte_time(self.record));
-                       line_.wake();
-                     });
+  member_ = air.join(
+      station(), mode == Mode::normal,
+      [this](ByteView payload, Time at, const Station& self) { receive(payload, at, self); });
   air_ = &air;  // only once joined: the destructor leaves what it joined
 }
 
@@ -31,7 +50,65 @@ ServedModule::~ServedModule() {
   if (air_ != nullptr) air_->leave(member_);
 }
 
-Station ServedModule::station() const { return {&module_.band(), module_.record()}; }
+void ServedModule::receive(ByteView payload, Time at, const Station& self) {
+  heard_message_ = true;
+  const auto settings = register_settings(self);
+  if (settings && settings->rssi_byte) {
+    Bytes with_strength(payload.begin(), payload.end());
+    with_strength.push_back(rssi_byte_of(LAST_MESSAGE_DBM));
+    downlink_.deliver(with_strength, at, uart_byte_time(self));
+  } else {
+    downlink_.deliver(payload, at, uart_byte_time(self));
+  }
+  line_.wake();
+}
+
+std::optional<Bytes> ServedModule::take_normal(ByteView got, const LogFn& log) {
+  const auto transmit = [&](ByteView bytes, Clock::time_point at) {
+    if (bytes.empty()) return;
+    if (const std::size_t lost = transmitter_.take(bytes, at, station()))
+      log("lost " + std::to_string(lost) + " bytes (the module's buffer is full)");
+  };
+  if (!module_.rssi_answer(false)) {
+    transmit(got, Clock::now());
+    return std::nullopt;
+  }
+  std::optional<Bytes> answer;
+  Bytes passed;
+  for (const std::uint8_t byte : got) {
+    if (held_.size() < CMD_READ_RSSI.size() && CMD_READ_RSSI[held_.size()] == byte) {
+      if (held_.empty()) held_at_ = Clock::now();
+      held_.push_back(byte);
+      if (held_.size() == CMD_READ_RSSI.size()) {
+        held_.clear();
+        answer = module_.rssi_answer(heard_message_);
+      }
+      continue;
+    }
+    // Not the command after all: what was held goes first, as it came.
+    if (!held_.empty()) {
+      transmit(passed, Clock::now());
+      passed.clear();
+      transmit(held_, held_at_);
+      held_.clear();
+    }
+    if (byte == CMD_READ_RSSI.front()) {
+      held_at_ = Clock::now();
+      held_.push_back(byte);
+    } else {
+      passed.push_back(byte);
+    }
+  }
+  transmit(passed, Clock::now());
+  return answer;
+}
+
+void ServedModule::release_held(const LogFn& log) {
+  if (held_.empty()) return;
+  if (const std::size_t lost = transmitter_.take(held_, held_at_, station()))
+    log("lost " + std::to_string(lost) + " bytes (the module's buffer is full)");
+  held_.clear();
+}
 
 void ServedModule::set_mode(Mode mode) {
   const std::lock_guard lock(pins_);
@@ -113,7 +190,7 @@ void ServedModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
   auto stale_at = Clock::time_point::max();
   const auto drop = [&](const std::string& why) {
     if (pending.empty()) return;
-    log("dropped " + hex_text(pending) + " (" + why + ")");
+    log("dropped " + module_.frame_text(pending) + " (" + why + ")");
     pending.clear();
   };
   auto next_swap = swap_ ? Clock::now() + swap_->every : Clock::time_point::max();
@@ -126,13 +203,14 @@ void ServedModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
     moves = moves_;
     mode = mode_;
     transmitter_.reset();
+    held_.clear();
     drop("the pins moved");
-    log(mode == Mode::normal ? "pins: Mode 0 (normal)" : "pins: Mode 3 (config)");
+    log(pins_line(*family_, mode));
   };
   while (!stop) {
     follow_pins();
     auto due = mode == Mode::normal ? run_radio(log) : Clock::time_point::max();
-    if (!pending.empty()) due = std::min(due, stale_at);
+    if (!pending.empty() || !held_.empty()) due = std::min(due, stale_at);
     const auto wait =
         std::clamp<Clock::duration>(due - Clock::now(), Clock::duration::zero(), POLL_INTERVAL);
     if (swap_ && Clock::now() >= next_swap) {
@@ -141,6 +219,8 @@ void ServedModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
       next_swap += swap_->every;
       drop("the module was taken off");
       transmitter_.reset();
+      held_.clear();
+      heard_message_ = false;
       drop_received();
       if (air_ != nullptr) air_->set_station(member_, station());
       log("swapped: a new module, after " + std::to_string(SWAP_GAP.count()) + " ms without one");
@@ -156,7 +236,21 @@ void ServedModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
       if (mode == Mode::normal) forget_line();
     }
     if (!ready.input) {
-      if (Clock::now() >= stale_at) drop("cut short, then silence on the line");
+      if (Clock::now() < stale_at) continue;
+      release_held(log);
+      // A register module cannot take it, and says so.
+      const auto refused = pending.empty() ? std::nullopt : module_.answer_cut_short();
+      if (!refused) {
+        drop("cut short, then silence on the line");
+        continue;
+      }
+      log("RX " + module_.frame_text(pending) + " (cut short, then silence on the line)");
+      pending.clear();
+      stale_at = Clock::time_point::max();
+      if (refused->empty() || line_.unheard()) continue;
+      log("TX " + hex_text(*refused));
+      if (send(*refused, std::chrono::microseconds{0}, stop)) drop("a new client opened the port");
+      if (stop) return;
       continue;
     }
     const std::size_t n = line_.read(buffer);
@@ -166,12 +260,21 @@ void ServedModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
       log("lost " + hex_text(got) + " (no module on the line)");
       continue;
     }
+    if (mode == Mode::sleep) {
+      log("lost " + module_.frame_text(got) + " (the module is in deep sleep)");
+      continue;
+    }
     if (mode == Mode::normal) {
       log("RX " + hex_text(got));
       // Advanced first, so that a packet due before these bytes came goes without them.
       (void)run_radio(log);
-      if (const std::size_t lost = transmitter_.take(got, Clock::now(), station()))
-        log("lost " + std::to_string(lost) + " bytes (the module's buffer is full)");
+      const auto answer = take_normal(got, log);
+      stale_at = held_.empty() ? Clock::time_point::max() : Clock::now() + COMMAND_GAP;
+      if (!answer || line_.unheard()) continue;
+      log("TX " + hex_text(*answer));
+      const auto after = static_cast<long>(CMD_READ_RSSI.size()) * BYTE_TIME;
+      if (send(*answer, after, stop)) forget_line();
+      if (stop) return;
       continue;
     }
     pending.insert(pending.end(), got.begin(), got.end());
@@ -180,19 +283,19 @@ void ServedModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
       if (!skipped.empty()) log("skipped " + hex_text(skipped) + " (starts no command)");
       skipped.clear();
     };
-    while (const auto frame = next_command(pending, skipped)) {
+    while (const auto frame = module_.next_command(pending, skipped)) {
       note_skipped();
-      log("RX " + hex_text(*frame));
+      log("RX " + module_.frame_text(*frame));
       const auto answer = module_.answer(*frame);
       // A write changes what the air sees of it.
       if (air_ != nullptr) air_->set_station(member_, station());
       if (!answer || answer->empty()) continue;
       // Paced for nobody, a gone client's backlog would still be answered to the next one.
       if (line_.unheard()) {
-        log("lost " + hex_text(*answer) + " (its client has gone)");
+        log("lost " + module_.frame_text(*answer) + " (its client has gone)");
         continue;
       }
-      log("TX " + hex_text(*answer));
+      log("TX " + module_.frame_text(*answer));
       // The command itself took its time on the wire before the module could answer; the
       // module takes the next command only once this answer is out.
       const auto after =

@@ -80,9 +80,11 @@ class ServedModule {
   void swap_every(std::chrono::milliseconds every, Module fresh);
 
   // Moves its pins, from any thread: nothing half received or waiting on it is kept, and
-  // nothing more reaches it from the air in Mode 3.
+  // nothing more reaches it from the air but in normal mode.
   void set_mode(Mode mode);
   [[nodiscard]] Mode mode() const { return mode_; }
+  // Its family, whose pins LocalModule follows; a swap keeps it.
+  [[nodiscard]] const Family& family() const { return *family_; }
 
   using LogFn = std::function<void(const std::string&)>;
   // Answers commands (Mode 3), or sends and receives over the air (Mode 0), until `stop` is
@@ -90,7 +92,16 @@ class ServedModule {
   void serve(const std::atomic<bool>& stop, const LogFn& log);
 
  private:
-  [[nodiscard]] Station station() const;
+  [[nodiscard]] Station station() const { return module_.station(); }
+  // What the air brought, on its way to the host: with the strength after it, when the record
+  // asks for one.
+  void receive(ByteView payload, Time at, const Station& self);
+  // The host's bytes in normal mode: CMD_READ_RSSI, when the module takes it, is answered and
+  // the rest goes over the air. The answer, once the command has come whole.
+  std::optional<Bytes> take_normal(ByteView got, const LogFn& log);
+  // Bytes that might begin CMD_READ_RSSI go over the air after all, once the line has been
+  // silent.
+  void release_held(const LogFn& log);
   // What the air brought and the host has not had yet is gone, as with a unit swapped.
   void drop_received();
   // A new host hears nothing of what came before it opened the port.
@@ -107,6 +118,7 @@ class ServedModule {
   };
 
   Module module_;
+  const Family* family_;
   std::optional<Swap> swap_;
   Line& line_;
   Air* air_ = nullptr;
@@ -116,6 +128,10 @@ class ServedModule {
   std::atomic<unsigned> moves_{0};  // each set_mode counts, so that serve sees every move
   Transmitter transmitter_;         // the serving thread's alone
   Downlink downlink_;
+  std::atomic<bool> heard_message_{false};  // since it was put on the line
+  // The front of CMD_READ_RSSI as it came in normal mode, and when; the serving thread's alone.
+  Bytes held_;
+  std::chrono::steady_clock::time_point held_at_;
 };
 
 }  // namespace e32::emulator

@@ -149,20 +149,38 @@ class VirtualModules final : public link::SerialSystem {
   }
 
  private:
+  struct Unit {
+    const Model* model = nullptr;
+    std::shared_ptr<LocalModule> module;
+  };
+
   std::shared_ptr<LocalModule> module_of(const VirtualName& name) {
     const std::lock_guard lock(mutex_);
     const std::pair key{name.band->base, name.unit};
-    auto& module = modules_[key];
-    if (!module)
-      module = std::make_shared<LocalModule>(Module::factory(*name.band), *air_,
-                                             [](const std::string&) {});
-    return module;
+    Unit& unit = modules_[key];
+    if (unit.module && unit.model != name.model)
+      throw link::SerialError("this program has unit " + std::to_string(name.unit) + " of the " +
+                              band_key(*name.band) + " band as an " +
+                              model_name(*name.band, unit.model) +
+                              " already, and a unit number names one module: give the " +
+                              model_name(*name.band, name.model) + " another number");
+    if (!unit.module) {
+      unit.model = name.model;
+      unit.module = std::make_shared<LocalModule>(
+          name.model != nullptr ? Module::factory(*name.model) : Module::factory(*name.band), *air_,
+          [](const std::string&) {});
+    }
+    return unit.module;
+  }
+
+  static std::string model_name(const BandEntry& band, const Model* model) {
+    return std::string(model != nullptr ? model->name : e32_model_of(band).name);
   }
 
   std::shared_ptr<link::SerialSystem> system_;
   std::mutex mutex_;
   std::shared_ptr<Air> air_ = std::make_shared<Air>();  // before the modules: they leave it
-  std::map<std::pair<int, int>, std::shared_ptr<LocalModule>> modules_;
+  std::map<std::pair<int, int>, Unit> modules_;
 };
 
 }  // namespace
@@ -179,15 +197,21 @@ std::optional<std::variant<VirtualName, std::string>> virtual_name(std::string_v
     return std::nullopt;
   const auto fields = fields_of(name.substr(VIRTUAL_PORT.size() + 1));
   const BandEntry* band = band_of_key(fields.front());
+  const Model* model = band == nullptr ? find_model(fields.front()) : nullptr;
   std::optional<int> unit = 1;
-  if (fields.size() == 1 && band == nullptr)
+  if (fields.size() == 1 && band == nullptr && model == nullptr)
     unit = unit_of(fields[0]);
-  else if (fields.size() == 2 && band != nullptr)
+  else if (fields.size() == 2 && (band != nullptr || model != nullptr))
     unit = unit_of(fields[1]);
   else if (fields.size() != 1)
     unit.reset();
   if (!unit) return "no virtual module has this name; the names are " + std::string(VIRTUAL_NAMES);
-  return VirtualName{band != nullptr ? band : &BAND_TABLE.front(), *unit};
+  if (model != nullptr) {
+    band = &band_of(*model);
+    // The band's own kind is the module its band's name gives.
+    if (model == &e32_model_of(*band)) model = nullptr;
+  }
+  return VirtualName{band != nullptr ? band : &BAND_TABLE.front(), *unit, model};
 }
 
 std::shared_ptr<link::SerialSystem> with_virtual_modules(

@@ -11,14 +11,19 @@
 #include <vector>
 
 #include "protocol/code_tables.hpp"
+#include "protocol/families.hpp"
 #include "protocol/frames.hpp"
+#include "protocol/registers.hpp"
 
 namespace e32 {
 
-// A module as the air sees it: its band and its record.
+// A module as the air sees it: its band and its record. A register model's station has its
+// model and its registers from 00H, the key included, and no six-byte record.
 struct Station {
   const BandEntry* band = &BAND_TABLE.front();
   ParamFrame record;
+  const Model* model = nullptr;  // none: the six-byte record
+  Bytes registers{};
 };
 
 // The address that every module takes as its own: a sender to it broadcasts, and a receiver
@@ -33,7 +38,33 @@ struct Transmission {
   int channel = 0;
   int address = 0;  // the sender's own (transparent) or the header's (fixed)
   bool fixed = false;
+  // A register model's sender: the model, whose layout tells its air-rate codes, and what its
+  // family's receivers must match.
+  const Model* model = nullptr;
+  int net_id = 0;
+  int key = 0;
 };
+
+// What a register family's receiver must hold as the sender does to hear it, beyond its band
+// and the addressing, which are every family's rule.
+struct AirMatch {
+  FamilyId family;
+  std::span<const RegisterField> fields;
+};
+inline constexpr std::array<RegisterField, 4> E22_AIR_MATCH{
+    RegisterField::channel, RegisterField::air_rate, RegisterField::net_id, RegisterField::key};
+inline constexpr std::array<RegisterField, 3> E220_AIR_MATCH{
+    RegisterField::channel, RegisterField::air_rate, RegisterField::key};
+inline constexpr std::array<AirMatch, 2> REGISTER_AIR_MATCH{
+    {{FamilyId::e22, E22_AIR_MATCH}, {FamilyId::e220, E220_AIR_MATCH}}};
+
+// The code a register station holds for `field`; none for a field its family lacks or a station
+// of the six-byte record.
+std::optional<int> register_code(const Station& station, RegisterField field);
+// A register station's settings, without its key; none for a station of the six-byte record.
+std::optional<RegisterSettings> register_settings(const Station& station);
+// The family of a station: the E32 for the six-byte record.
+FamilyId family_id_of(const Station& station);
 
 // A transparent sender sends on its own channel to its own address.
 Transmission transparent_from(const Station& sender);
@@ -71,6 +102,14 @@ inline constexpr std::size_t AIR_OVERHEAD_BYTES = 8;
 inline constexpr std::array<int, 8> AIR_RATE_BPS{300, 1200, 2400, 4800, 9600, 19200, 19200, 19200};
 
 std::chrono::microseconds air_time(std::size_t payload_bytes, int air_code, bool fec);
+// The same at the rate of the sender's record, which a register family's air-rate table gives.
+std::chrono::microseconds air_time(std::size_t payload_bytes, const Transmission& sent);
+
+// What a station's record says of its traffic, for the six-byte record and the registers alike:
+// whether it sends fixed-point, the time of a byte on its UART, and its sub-packet's bytes.
+bool sends_fixed(const Station& station);
+std::chrono::microseconds uart_byte_time(const Station& station);
+std::size_t sub_packet_of(const Station& station);
 
 // The time of one byte on a UART: a start bit, eight data bits, the parity bit if any, a stop
 // bit. Codes as the record holds them.

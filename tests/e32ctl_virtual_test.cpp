@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     "",
                     "e32ctl: virtual:0: cannot open the port: no virtual module has this name; "
-                    "the names are virtual, virtual:900, virtual:N or virtual:900:N \\(N from 1 "
-                    "to 99\\)\n"},
+                    "the names are virtual, virtual:900, virtual:N, virtual:900:N, "
+                    "virtual:MODEL or virtual:MODEL:N \\(N from 1 to 99\\)\n"},
         VirtualCase{"one_module_two_names",
                     {"--port", "virtual", "--port", "virtual:1", "version"},
                     3,

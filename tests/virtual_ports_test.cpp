@@ -71,7 +71,7 @@ TEST(VirtualName, EachNameMeansOneModuleAndTheRestAreRefusedOrTheSystems) {
       ASSERT_TRUE(std::holds_alternative<std::string>(*got));
       EXPECT_EQ(std::get<std::string>(*got),
                 "no virtual module has this name; the names are virtual, virtual:900, "
-                "virtual:N or virtual:900:N (N from 1 to 99)");
+                "virtual:N, virtual:900:N, virtual:MODEL or virtual:MODEL:N (N from 1 to 99)");
     }
   }
 }
