@@ -382,9 +382,11 @@ std::variant<FormTexts, std::vector<Message>> lay_profile(const ProfileInput& in
   return texts;
 }
 
-std::variant<Station, std::vector<Message>> station_of_profile_file(const std::string& path,
-                                                                    const BandEntry& band) {
-  ProfileInput input = read_profile_file(path);
+namespace {
+
+std::variant<Station, std::vector<Message>> station_of_input(const ProfileInput& input,
+                                                             const std::string& path,
+                                                             const BandEntry& band) {
   // Keys the profile leaves out are its own band's defaults.
   const BandEntry* own = &band;
   for (const auto& [field, value] : input.settings)
@@ -396,6 +398,36 @@ std::variant<Station, std::vector<Message>> station_of_profile_file(const std::s
   if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
     return std::vector<Message>{Message(NO_MODULE, path, invalid->text)};
   return Station{find_band(form.band), std::get<ParamFrame>(gathered)};
+}
+
+}  // namespace
+
+std::variant<Station, std::vector<Message>> station_of_profile_file(const std::string& path,
+                                                                    const BandEntry& band) {
+  return station_of_input(read_profile_file(path), path, band);
+}
+
+std::variant<Station, std::vector<Message>> station_of_module_profile_file(const std::string& path,
+                                                                           const BandEntry& band) {
+  const ModuleProfile profile = read_module_profile_file(path);
+  if (profile.model == nullptr || family_of(*profile.model).registers == nullptr) {
+    ProfileInput input = profile.input;
+    // An E32 model's band, where the profile gives none.
+    if (profile.model != nullptr)
+      return station_of_input(input, path, band_of_model(*profile.model));
+    return station_of_input(input, path, band);
+  }
+  if (!profile.input.errors.empty()) return profile.input.errors;
+  RegisterSettings settings = *model_defaults(*profile.model);
+  bool save = true;
+  lay_register_settings(*profile.model, profile.registers, settings, save);
+  auto record = encode_record(*profile.model, settings);
+  if (const auto* refused = std::get_if<RecordRefused>(&record)) {
+    const std::string field = refused->field ? std::string(field_name(*refused->field)) : "";
+    return std::vector<Message>{
+        Message(NOT_OF_MODEL, path, std::string(profile.model->name), field)};
+  }
+  return Station{&band_of_model(*profile.model), {}, profile.model, std::get<Bytes>(record)};
 }
 
 QJsonValue json_value(const ProfileValue& value) {

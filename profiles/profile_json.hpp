@@ -142,6 +142,11 @@ void lay_register_settings(const Model& model, const RegisterSettingList& list,
 // The profile of a register record, never its key, with its model and family.
 QJsonObject register_profile_object(const Model& model, const RegisterSettings& settings);
 
+// The module a profile of any kind describes: an E32's as station_of_profile_file gives it, a
+// register model's from its factory defaults with the profile laid over them, its key included.
+std::variant<Station, std::vector<Message>> station_of_module_profile_file(const std::string& path,
+                                                                           const BandEntry& band);
+
 QJsonValue json_value(const ProfileValue& value);
 
 // The profile of a form; "band" is null when `band_known` is false.
