@@ -28,9 +28,11 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
     {Command::ports, "ports", "List the serial ports and their adapters.", "ports",
      "The serial ports: device, description, manufacturer, serial number, USB VID:PID."},
     {Command::read, "read", "Read the parameter record and show it as a profile.",
-     "read [--band 400|900]",
+     "read [--band 400|900] [--model NAME]",
      "Read the parameter record and show it as a profile. The band comes from --band or else "
-     "from the module's version record."},
+     "from the module's version record. With --model of an E22 or E220: its registers, with the "
+     "model, the family and the frequency in MHz by the model's plan, and never the key, which "
+     "reads 0. An E32's read answered FF FF FF is said to look like an E22 or E220."},
     {Command::write, "write", "Write a profile or field options, then read it back to verify.",
      "write [PROFILE|-] [FIELD OPTIONS] [--no-save] [--no-verify] "
      "[--dry-run] [--wait-aux cts|dsr]",
@@ -41,15 +43,21 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "or --band, is checked against the module's version record first: a module of the other "
      "band is refused (status 2), and one whose record cannot tell is written and said to be "
      "unchecked. Keys 'frame' and 'frequency_mhz', as read --json prints them, are ignored. "
-     "--dry-run reads the record to show the change and writes nothing."},
+     "--dry-run reads the record to show the change and writes nothing. With --model of an E22 "
+     "or E220, or a profile whose \"model\" names one: its registers, the settings of its family "
+     "(a setting the model lacks is refused); the key (--key) is written, never shown and not "
+     "compared, and without it the module keeps its own. An E22 that reads back 2.4k after 0.3k "
+     "or 1.2k is said not to take the low rates (status 1)."},
     {Command::version, "version", "Read the version record.", "version",
-     "Read the version record."},
+     "Read the version record. With --model of an E22: its product-information bytes as they are, "
+     "whose meaning the maker does not publish; an E220 has none."},
     {Command::reset, "reset", "Reset the module.", "reset [--wait-aux cts|dsr]",
      "Reset the module; with --wait-aux, wait for its AUX pin, wired to the adapter's CTS or "
      "DSR input, to go high again."},
     {Command::defaults, "defaults", "Print a band's factory-default profile; no module needed.",
-     "defaults [--band 400|900]",
-     "Print the factory-default profile of a band (400 when none is given); no module needed."},
+     "defaults [--band 400|900] [--model NAME]",
+     "Print the factory-default profile of a band (400 when none is given), or of the model of "
+     "--model; no module needed."},
     {Command::provision, "provision", "Write one profile to a batch of modules, an address each.",
      "provision PROFILE [--address-from N] [--address-step K] [--count M] [--report FILE]",
      "Write one profile to a batch of modules, each unit with the next address (from N, in steps "
@@ -71,7 +79,10 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "why (band, channel, air rate, FEC, address), the three bytes a fixed-mode sender puts in "
      "front of each message, and advice on what is no part of the air. The modules are profile "
      "files (a profile without a band is of --band, else 400) and the --port devices, read as "
-     "read does; two at least. Exit 0 when every pair can talk, 1 when some cannot."},
+     "read does; two at least. Profiles that name a model, and ports of --model, are judged by "
+     "their family's rules (E22: channel, air rate, network id and key; E220: channel, air rate "
+     "and key); a key read off a module is not compared, and modules of two families never "
+     "hear each other. Exit 0 when every pair can talk, 1 when some cannot."},
     {Command::link_test, "link-test",
      "Send probes over the air between two modules and count them.",
      "link-test --port A --port B [--count N] [--size BYTES] [--interval MS] [--one-way] "
@@ -425,7 +436,8 @@ std::string wrapped(std::string_view text) {
 std::string program_help(QCommandLineParser& parser) {
   std::string text =
       "Usage: e32ctl [--port DEVICE]... [--auto-drive] [--trace] [--json] COMMAND ...\n\n"
-      "Configure EBYTE E32 LoRa UART modules in Mode 3 from the command line.\n"
+      "Configure EBYTE E32 LoRa UART modules in Mode 3 from the command line, and with --model\n"
+      "the other E32 kinds, the E22 and the E220.\n"
       "Options may stand before or after the command; see 'e32ctl COMMAND --help'.\n\n"
       "Commands:\n";
   std::size_t widest = 0;
