@@ -436,8 +436,8 @@ std::string wrapped(std::string_view text) {
 std::string program_help(QCommandLineParser& parser) {
   std::string text =
       "Usage: e32ctl [--port DEVICE]... [--auto-drive] [--trace] [--json] COMMAND ...\n\n"
-      "Configure EBYTE E32 LoRa UART modules in Mode 3 from the command line, and with --model\n"
-      "the other E32 kinds, the E22 and the E220.\n"
+      "Configure EBYTE E32 LoRa UART modules in Mode 3 from the command line, and with\n"
+      "--model the other E32 kinds, the E22 and the E220.\n"
       "Options may stand before or after the command; see 'e32ctl COMMAND --help'.\n\n"
       "Commands:\n";
   std::size_t widest = 0;

@@ -223,7 +223,7 @@ bool kept_low_rate(const Model& model, RegisterSettings held, const RegisterSett
   return held == asked;
 }
 
-Outcome write_job(RegisterSession& s, const Request& r, const WritePlan& plan, GatePass& gate) {
+Outcome write_job(RegisterSession& s, const WritePlan& plan, GatePass& gate) {
   auto record = s.read_record();
   if (auto* f = std::get_if<Failure>(&record)) return failed(*f);
   const RegisterSettings was = std::get<std::pair<RegisterSettings, std::string>>(record).first;
@@ -338,7 +338,7 @@ Outcome run_register_session(SerialPort& port, const Job& job, const Model& mode
       return read_job(session);
     case Command::write:
     case Command::provision:
-      return write_job(session, r, *job.plan, gate);
+      return write_job(session, *job.plan, gate);
     case Command::version:
       return version_job(session);
     default:

@@ -38,6 +38,10 @@ Message value_refused(const std::string& source, const std::string& key, const R
   return Message::of(sentences.not_value, {source, key, given});
 }
 
+QString text_of(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // A JSON value that is no profile value, as a person reads it in a fault.
 std::string value_text_of_json(const QJsonValue& json) {
   if (json.isArray() || json.isObject())
@@ -242,7 +246,7 @@ ModuleProfile read_module_profile_file(const std::string& path) {
 
 ModuleProfile read_module_profile(const QByteArray& text, const std::string& source) {
   const QJsonDocument doc = QJsonDocument::fromJson(text);
-  const QString model_key = QString::fromUtf8(MODEL_KEY.data(), MODEL_KEY.size());
+  const QString model_key = text_of(MODEL_KEY);
   if (!doc.isObject() || !doc.object().contains(model_key))
     return {nullptr, read_profile(text, source), {}};
   const QJsonObject object = doc.object();
@@ -267,7 +271,7 @@ ModuleProfile read_module_profile(const QByteArray& text, const std::string& sou
   std::vector<Placed<Message>> errors;
   const std::string name(model->name);
   // The family a read prints: another is a profile of another module.
-  const QString family_key = QString::fromUtf8(FAMILY_KEY.data(), FAMILY_KEY.size());
+  const QString family_key = text_of(FAMILY_KEY);
   const std::string family_name(family_of(*model).name);
   if (object.contains(family_key) &&
       object.value(family_key).toString().toStdString() != family_name) {
@@ -344,11 +348,8 @@ void lay_register_settings(const Model& model, const RegisterSettingList& list,
 }
 
 QJsonObject register_profile_object(const Model& model, const RegisterSettings& settings) {
-  QJsonObject object{
-      {QString::fromUtf8(MODEL_KEY.data(), MODEL_KEY.size()),
-       QString::fromUtf8(model.name.data(), model.name.size())},
-      {QString::fromUtf8(FAMILY_KEY.data(), FAMILY_KEY.size()),
-       QString::fromUtf8(family_of(model).name.data(), family_of(model).name.size())}};
+  QJsonObject object{{text_of(MODEL_KEY), text_of(model.name)},
+                     {text_of(FAMILY_KEY), text_of(family_of(model).name)}};
   for (const auto& [key, value] : register_profile(model, settings))
     object.insert(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
                   json_value(value));

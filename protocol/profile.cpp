@@ -211,6 +211,7 @@ namespace {
 template <typename Table>
 std::vector<ProfileValue> numbers_of(const Table& table) {
   std::vector<ProfileValue> out;
+  out.reserve(table.size());
   for (const auto& row : table) out.emplace_back(static_cast<long long>(row.label));
   return out;
 }

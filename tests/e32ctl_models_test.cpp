@@ -29,7 +29,7 @@ void expect_no_key(const Outcome& r) {
 }
 
 QString write_file(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
-  const QString path = dir.filePath(name);
+  QString path = dir.filePath(name);
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(text);
@@ -48,7 +48,7 @@ QStringList register_model_names() {
 class EveryRegisterModel : public ::testing::TestWithParam<QString> {
  protected:
   // A virtual module of the model, in its configuration mode through RTS/DTR.
-  [[nodiscard]] QStringList on_module(QStringList args) const {
+  [[nodiscard]] QStringList on_module(const QStringList& args) const {
     return QStringList{"--port", "virtual:" + GetParam(), "--model", GetParam(), "--auto-drive"} +
            args;
   }
