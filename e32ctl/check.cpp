@@ -10,7 +10,65 @@
 #include "e32ctl/stop.hpp"
 
 namespace e32::cli {
-namespace {}  // namespace
+namespace {
+
+// A register module's UART, as its record gives it.
+std::string uart_of(const RegisterSettings& s) {
+  return std::to_string(s.uart_baud) + " " + s.parity;
+}
+
+// Whether what a register module sends reaches another, by its family's rules; a key that could
+// not be read is taken as the sender's, and said to be unchecked.
+PairVerdict register_pair(const NamedStation& from, NamedStation to) {
+  PairVerdict verdict;
+  const RegisterSettings tx = *register_settings(from.station);
+  const RegisterSettings rx = *register_settings(to.station);
+  const RegisterLayout* layout = family_of(*to.station.model).registers;
+  const bool same_family = from.station.model->family == to.station.model->family;
+  const bool key_unknown = from.key_unknown || to.key_unknown;
+  if (same_family && key_unknown && layout != nullptr &&
+      to.station.registers.size() >= layout->length) {
+    const std::size_t key = layout->length - 2U;
+    to.station.registers[key] = from.station.registers[key];
+    to.station.registers[key + 1] = from.station.registers[key + 1];
+  }
+  Transmission sent = transparent_from(from.station);
+  if (sends_fixed(from.station)) {
+    verdict.header = {static_cast<std::uint8_t>(rx.address >> 8),
+                      static_cast<std::uint8_t>(rx.address & 0xFF),
+                      static_cast<std::uint8_t>(rx.channel)};
+    sent = fixed_from(from.station, rx.address, rx.channel);
+  }
+  verdict.reasons = reasons_not_heard(sent, to.station);
+  verdict.ok = verdict.reasons.empty();
+  if (!same_family) return verdict;
+  if (key_unknown)
+    verdict.advisories.emplace_back(
+        "the key cannot be read from a module, so it is not compared: both must hold the same "
+        "key, or none");
+  if (uart_of(tx) != uart_of(rx))
+    verdict.advisories.push_back("the UARTs differ (" + uart_of(tx) + " and " + uart_of(rx) +
+                                 "), which is each host's own business, not the air's");
+  if (tx.tx_power_dbm != rx.tx_power_dbm)
+    verdict.advisories.push_back("the TX powers differ (" + std::to_string(tx.tx_power_dbm) +
+                                 " and " + std::to_string(rx.tx_power_dbm) +
+                                 " dBm), which affects the range only");
+  return verdict;
+}
+
+PairVerdict module_pair(const NamedStation& from, const NamedStation& to) {
+  const bool from_registers = from.station.model != nullptr;
+  const bool to_registers = to.station.model != nullptr;
+  if (from_registers && to_registers) return register_pair(from, to);
+  if (!from_registers && !to_registers) return check_pair(from.station, to.station);
+  // An E32 and a register family: their radios alone decide.
+  PairVerdict verdict;
+  verdict.reasons = reasons_not_heard(transparent_from(from.station), to.station);
+  verdict.ok = verdict.reasons.empty();
+  return verdict;
+}
+
+}  // namespace
 
 std::vector<std::string> pair_lines(const std::string& from, const std::string& to,
                                     const PairVerdict& verdict) {
@@ -23,6 +81,7 @@ std::vector<std::string> pair_lines(const std::string& from, const std::string& 
 
 int check_command(link::SerialSystem& serial, Request r) {
   install_stop_handlers();
+  if (auto refused = model_refuses(r)) return refuse({*refused});
   const auto band = band_option(r.band);
   if (const auto* e = std::get_if<std::string>(&band)) return refuse({*e});
   auto read = profile_stations(r.profiles, *std::get<const BandEntry*>(band));
@@ -34,8 +93,9 @@ int check_command(link::SerialSystem& serial, Request r) {
     if (auto error = settle_ports(serial, r.ports)) return refuse({*error});
     const auto read = read_stations(serial, r, r.ports);
     if (const int* status = std::get_if<int>(&read)) return *status;
+    const bool registers = r.chosen != nullptr && family_of(*r.chosen).registers != nullptr;
     for (std::size_t i = 0; i < r.ports.size(); ++i)
-      stations.push_back({r.ports[i], std::get<std::vector<Station>>(read)[i]});
+      stations.push_back({r.ports[i], std::get<std::vector<Station>>(read)[i], registers});
   }
 
   bool all_talk = true;
@@ -44,7 +104,7 @@ int check_command(link::SerialSystem& serial, Request r) {
   for (const NamedStation& from : stations) {
     for (const NamedStation& to : stations) {
       if (&from == &to) continue;
-      const PairVerdict verdict = check_pair(from.station, to.station);
+      const PairVerdict verdict = module_pair(from, to);
       all_talk = all_talk && verdict.ok;
       for (const std::string& line : pair_lines(from.name, to.name, verdict)) text += line + "\n";
       pairs.append(QJsonObject{

@@ -28,9 +28,11 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
     {Command::ports, "ports", "List the serial ports and their adapters.", "ports",
      "The serial ports: device, description, manufacturer, serial number, USB VID:PID."},
     {Command::read, "read", "Read the parameter record and show it as a profile.",
-     "read [--band 400|900]",
+     "read [--band 400|900] [--model NAME]",
      "Read the parameter record and show it as a profile. The band comes from --band or else "
-     "from the module's version record."},
+     "from the module's version record. With --model of an E22 or E220: its registers, with the "
+     "model, the family and the frequency in MHz by the model's plan, and never the key, which "
+     "reads 0. An E32's read answered FF FF FF is said to look like an E22 or E220."},
     {Command::write, "write", "Write a profile or field options, then read it back to verify.",
      "write [PROFILE|-] [FIELD OPTIONS] [--no-save] [--no-verify] "
      "[--dry-run] [--wait-aux cts|dsr]",
@@ -41,15 +43,21 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "or --band, is checked against the module's version record first: a module of the other "
      "band is refused (status 2), and one whose record cannot tell is written and said to be "
      "unchecked. Keys 'frame' and 'frequency_mhz', as read --json prints them, are ignored. "
-     "--dry-run reads the record to show the change and writes nothing."},
+     "--dry-run reads the record to show the change and writes nothing. With --model of an E22 "
+     "or E220, or a profile whose \"model\" names one: its registers, the settings of its family "
+     "(a setting the model lacks is refused); the key (--key) is written, never shown and not "
+     "compared, and without it the module keeps its own. An E22 that reads back 2.4k after 0.3k "
+     "or 1.2k is said not to take the low rates (status 1)."},
     {Command::version, "version", "Read the version record.", "version",
-     "Read the version record."},
+     "Read the version record. With --model of an E22: its product-information bytes as they are, "
+     "whose meaning the maker does not publish; an E220 has none."},
     {Command::reset, "reset", "Reset the module.", "reset [--wait-aux cts|dsr]",
      "Reset the module; with --wait-aux, wait for its AUX pin, wired to the adapter's CTS or "
      "DSR input, to go high again."},
     {Command::defaults, "defaults", "Print a band's factory-default profile; no module needed.",
-     "defaults [--band 400|900]",
-     "Print the factory-default profile of a band (400 when none is given); no module needed."},
+     "defaults [--band 400|900] [--model NAME]",
+     "Print the factory-default profile of a band (400 when none is given), or of the model of "
+     "--model; no module needed."},
     {Command::provision, "provision", "Write one profile to a batch of modules, an address each.",
      "provision PROFILE [--address-from N] [--address-step K] [--count M] [--report FILE]",
      "Write one profile to a batch of modules, each unit with the next address (from N, in steps "
@@ -71,7 +79,10 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "why (band, channel, air rate, FEC, address), the three bytes a fixed-mode sender puts in "
      "front of each message, and advice on what is no part of the air. The modules are profile "
      "files (a profile without a band is of --band, else 400) and the --port devices, read as "
-     "read does; two at least. Exit 0 when every pair can talk, 1 when some cannot."},
+     "read does; two at least. Profiles that name a model, and ports of --model, are judged by "
+     "their family's rules (E22: channel, air rate, network id and key; E220: channel, air rate "
+     "and key); a key read off a module is not compared, and modules of two families never "
+     "hear each other. Exit 0 when every pair can talk, 1 when some cannot."},
     {Command::link_test, "link-test",
      "Send probes over the air between two modules and count them.",
      "link-test --port A --port B [--count N] [--size BYTES] [--interval MS] [--one-way] "
@@ -153,6 +164,34 @@ std::string choices_of(const ProfileField& field) {
   return out.empty() ? "N" : out;
 }
 
+// The register families that have a setting: "E22" or "E22, E220".
+std::string register_families_of(const RegisterProfileField& field) {
+  std::string out;
+  for (const Family& family : FAMILIES) {
+    if (family.registers == nullptr) continue;
+    const bool has = std::any_of(MODELS.begin(), MODELS.end(), [&](const Model& m) {
+      return m.family == family.id && model_has(m, field);
+    });
+    if (has) out += (out.empty() ? "" : ", ") + std::string(family.name);
+  }
+  return out;
+}
+
+// What the setting takes on the first model of a register family that has it; the key's range.
+std::string register_choices_text(const RegisterProfileField& field) {
+  if (field.kind == ValueKind::boolean) return "on|off";
+  if (field.key == "key") return "0-65535, written and never shown";
+  if (field.key == "net_id") return "0-255";
+  for (const Model& model : MODELS) {
+    if (family_of(model).registers == nullptr || !model_has(model, field)) continue;
+    std::string out;
+    for (const ProfileValue& v : register_choices(model, field))
+      out += (out.empty() ? "" : "|") + value_text(v);
+    return out.empty() ? "N" : out;
+  }
+  return "N";
+}
+
 const QString WAIT_AUX = QStringLiteral("wait-aux");
 
 void add_common(QCommandLineParser& parser) {
@@ -163,8 +202,15 @@ void add_common(QCommandLineParser& parser) {
            .arg(QString::fromUtf8(emulator::VIRTUAL_NAMES.data(),
                                   static_cast<qsizetype>(emulator::VIRTUAL_NAMES.size()))),
        QStringLiteral("DEVICE")});
+  parser.addOption({QStringLiteral("model"),
+                    QStringLiteral("The module's model, in any case, package letters (S, D...) "
+                                   "or none: %1. Without it: an E32 of the band given.")
+                        .arg(q(model_names())),
+                    QStringLiteral("NAME")});
   parser.addOption({QStringLiteral("auto-drive"),
-                    QStringLiteral("Drive M0/M1 through RTS/DTR around every command.")});
+                    QStringLiteral("Drive M0/M1 through RTS/DTR around every command: the "
+                                   "family's configuration mode (E32, E220: both high; E22: M0 "
+                                   "low, M1 high).")});
   parser.addOption(
       {QStringLiteral("trace"), QStringLiteral("Write every TX/RX line to standard error.")});
   parser.addOption({QStringLiteral("json"), QStringLiteral("Print results as JSON.")});
@@ -249,10 +295,6 @@ void add_air(QCommandLineParser& parser) {
 
 // The options of emulate's model, also taken anywhere on the line.
 void add_emulated_model(QCommandLineParser& parser) {
-  parser.addOption({QStringLiteral("model"),
-                    QStringLiteral("The modules' model, as E22-900T22 (E32-400T20S, or the "
-                                   "--band's E32 kind)."),
-                    QStringLiteral("NAME")});
   parser.addOption({QStringLiteral("noise-dbm"),
                     QStringLiteral("The ambient noise an E22 or E220 reports, -255 to -1 dBm (%1).")
                         .arg(emulator::DEFAULT_NOISE_DBM),
@@ -296,6 +338,15 @@ void add_command_options(QCommandLineParser& parser, Command command) {
         parser.addOption(
             {q(std::string(field.option)),
              QStringLiteral("Set '%1': %2.").arg(q(std::string(field.key)), q(choices_of(field))),
+             field.kind == ValueKind::number ? QStringLiteral("N") : QStringLiteral("VALUE")});
+      }
+      for (const RegisterProfileField& field : REGISTER_PROFILE_FIELDS) {
+        if (find_profile_option(field.option) != nullptr) continue;  // an E32's option too
+        parser.addOption(
+            {q(std::string(field.option)),
+             QStringLiteral("Set '%1' (%2): %3.")
+                 .arg(q(std::string(field.key)), q(register_families_of(field)),
+                      q(register_choices_text(field))),
              field.kind == ValueKind::number ? QStringLiteral("N") : QStringLiteral("VALUE")});
       }
       parser.addOption(
@@ -386,7 +437,8 @@ std::string wrapped(std::string_view text) {
 std::string program_help(QCommandLineParser& parser) {
   std::string text =
       "Usage: e32ctl [--port DEVICE]... [--auto-drive] [--trace] [--json] COMMAND ...\n\n"
-      "Configure EBYTE E32 LoRa UART modules in Mode 3 from the command line.\n"
+      "Configure EBYTE E32 LoRa UART modules in Mode 3 from the command line, and with\n"
+      "--model the other E32 kinds, the E22 and the E220.\n"
       "Options may stand before or after the command; see 'e32ctl COMMAND --help'.\n\n"
       "Commands:\n";
   std::size_t widest = 0;
@@ -491,6 +543,11 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
       if (auto value = text(std::string(field.option).c_str()))
         request.fields.emplace_back(&field, std::move(*value));
     }
+    for (const RegisterProfileField& field : REGISTER_PROFILE_FIELDS) {
+      if (find_profile_option(field.option) != nullptr) continue;
+      if (auto value = text(std::string(field.option).c_str()))
+        request.register_fields.emplace_back(&field, std::move(*value));
+    }
     request.no_save = parser.isSet(QStringLiteral("no-save"));
     request.no_verify = parser.isSet(QStringLiteral("no-verify"));
     request.dry_run = parser.isSet(QStringLiteral("dry-run"));
@@ -568,6 +625,17 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
     request.probe_count = static_cast<std::size_t>(std::min<long long>(*request.count, 0xFFFF));
   if (text("address-step") && !request.address_from)
     return usage("--address-step needs --address-from." + see);
+  // emulate judges its own model, its modules' model.
+  if (const auto model = emulating ? std::nullopt : text("model")) {
+    request.chosen = find_model(*model);
+    if (request.chosen == nullptr)
+      return usage("--model " + *model + " is no model this program knows; the models are " +
+                   model_names() + "." + see);
+    const std::string band = band_key(band_of_model(*request.chosen));
+    if (request.band && *request.band != band)
+      return usage("--band " + *request.band + " and --model " + std::string(request.chosen->name) +
+                   ", a model of the " + band + " band, disagree." + see);
+  }
   return request;
 }
 

@@ -39,9 +39,13 @@ struct Request {
   bool json = false;
   std::optional<std::string> band;   // as typed
   std::optional<std::string> model;  // as typed
+  // The model of --model, found; none: an E32 as the band gives it, or a profile's model.
+  const Model* chosen = nullptr;
   // write
   std::optional<std::string> profile;  // a file, or "-" for standard input
   std::vector<std::pair<const ProfileField*, std::string>> fields;  // option values as typed
+  // The options of the register families' own settings (--net-id, --key...), as typed.
+  std::vector<std::pair<const RegisterProfileField*, std::string>> register_fields;
   bool no_save = false;
   bool no_verify = false;
   bool dry_run = false;

@@ -6,6 +6,7 @@
 #include <latch>
 #include <memory>
 #include <set>
+#include <variant>
 
 #include "e32ctl/commands.hpp"
 #include "e32ctl/module_commands.hpp"
@@ -18,18 +19,87 @@
 
 namespace e32::cli {
 
+namespace {
+
+// A register model's write: the profile's settings, then the options', each judged by the model.
+std::variant<WritePlan, std::vector<std::string>> plan_register_write(
+    const Request& r, const Model& model, const std::optional<ModuleProfile>& profile) {
+  WritePlan plan;
+  plan.model = &model;
+  std::vector<std::string> errors;
+  if (profile) {
+    errors = english_texts(profile->input.errors);
+    plan.registers = profile->registers;
+  }
+  const std::string name(model.name);
+  RegisterSettings probe;
+  bool save = true;
+  const auto take = [&](const std::string_view option, const RegisterProfileField* field,
+                        const std::string& text) {
+    if (field == nullptr || !model_has(model, *field)) {
+      errors.push_back("--" + std::string(option) + " is no setting of the " + name);
+      return;
+    }
+    auto value = option_value(field->kind, text);
+    std::optional<Message> invalid;
+    if (const auto* bad = std::get_if<InvalidInput>(&value))
+      invalid = bad->text;
+    else if (const auto refusal =
+                 set_register_value(model, *field, std::get<ProfileValue>(value), probe, save))
+      invalid = must_be(*refusal);
+    if (invalid) {
+      errors.push_back("--" + std::string(option) + " " + english(*invalid) + ", not " + text);
+      return;
+    }
+    std::erase_if(plan.registers, [field](const auto& s) { return s.first == field; });
+    plan.registers.emplace_back(field, std::get<ProfileValue>(value));
+  };
+  for (const auto& [field, text] : r.fields)
+    take(field->option, find_register_profile_key(field->key), text);
+  for (const auto& [field, text] : r.register_fields) take(field->option, field, text);
+  if (!errors.empty()) return errors;
+  std::sort(plan.registers.begin(), plan.registers.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  RegisterSettings laid;
+  lay_register_settings(model, plan.registers, laid, plan.save);
+  if (r.no_save) plan.save = false;
+  plan.verify = !r.no_verify;
+  plan.dry_run = r.dry_run;
+  return plan;
+}
+
+}  // namespace
+
 // Everything a write can refuse without a module, so that nothing is sent for bad input.
 std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
-  WritePlan plan;
-  std::vector<std::string> errors;
+  std::optional<ModuleProfile> profile;
+  const Model* model = r.chosen;
   if (r.profile) {
-    ProfileInput input = read_profile_file(*r.profile);
+    profile = read_module_profile_file(*r.profile);
+    if (profile->model != nullptr && r.chosen != nullptr && profile->model != r.chosen)
+      return std::vector<std::string>{"the profile names the " + std::string(profile->model->name) +
+                                      ", --model the " + std::string(r.chosen->name) +
+                                      ": they disagree. Nothing was written."};
+    if (profile->model != nullptr) model = profile->model;
+  }
+  if (model != nullptr && family_of(*model).registers != nullptr)
+    return plan_register_write(r, *model, profile);
+  WritePlan plan;
+  plan.model = model;
+  std::vector<std::string> errors;
+  if (profile) {
+    ProfileInput& input = profile->input;
     // Every fault of the profile at once: its address and channel as the band judges them that
     // the profile gives, else the widest, and again below with the options and the module.
     const std::string source = *r.profile == "-" ? "standard input" : *r.profile;
     auto laid = lay_profile(input, factory_defaults(BAND_TABLE.front()), source);
     if (auto* faults = std::get_if<std::vector<Message>>(&laid)) errors = english_texts(*faults);
     plan.settings = std::move(input.settings);
+  }
+  for (const auto& [field, text] : r.register_fields) {
+    errors.push_back("--" + std::string(field->option) + " is no setting of the " +
+                     (model != nullptr ? std::string(model->name) : std::string("E32")) +
+                     ": give --model for a module of another family");
   }
   for (const auto& [field, text] : r.fields) {
     auto value = option_value(*field, text);
@@ -53,6 +123,20 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
   for (const auto& [field, value] : plan.settings) {
     if (field->key == "save") plan.save = std::get<bool>(value);
   }
+  if (model != nullptr) {
+    // The model's band for a profile that gives none, and its channels, fewer on some kinds.
+    const ProfileField* band = find_profile_key("band");
+    if (std::none_of(plan.settings.begin(), plan.settings.end(),
+                     [band](const auto& s) { return s.first == band; }))
+      plan.settings.emplace_back(band, ProfileValue{band_key(band_of_model(*model))});
+    for (const auto& [field, value] : plan.settings) {
+      if (field->key == "channel" &&
+          std::get<long long>(value) > static_cast<long long>(model->band.max_channel))
+        return std::vector<std::string>{"the " + std::string(model->name) + " takes channels 0-" +
+                                        std::to_string(model->band.max_channel) + ", not " +
+                                        value_text(value)};
+    }
+  }
   if (r.no_save) plan.save = false;
   plan.verify = !r.no_verify;
   plan.dry_run = r.dry_run;
@@ -73,6 +157,9 @@ int module_command(link::SerialSystem& serial, Request r) {
     auto planned = plan_write(r);
     if (auto* errors = std::get_if<std::vector<std::string>>(&planned)) return refuse(*errors);
     plan = std::move(std::get<WritePlan>(planned));
+    r.chosen = plan.model;
+  } else if (auto refused = model_refuses(r)) {
+    return refuse({*refused});
   } else if (r.band) {
     const auto band = band_option(r.band);
     if (const auto* e = std::get_if<std::string>(&band)) return refuse({*e});
@@ -107,6 +194,20 @@ int module_command(link::SerialSystem& serial, Request r) {
   }
   if (r.json && many) print_out(json_text(array));
   return stopped_status().value_or(status);
+}
+
+std::optional<std::string> model_refuses(Request& r) {
+  if (r.chosen == nullptr) return std::nullopt;
+  if (family_of(*r.chosen).registers == nullptr) {
+    // Another kind of E32 is its band's.
+    if (!r.band) r.band = band_key(band_of_model(*r.chosen));
+    return std::nullopt;
+  }
+  if (r.command == Command::reset)
+    return "the " + std::string(family_of(*r.chosen).name) +
+           " has no reset command; power it off and on";
+  if (r.command == Command::link_test) return "link-test sends over the air of E32 modules only";
+  return std::nullopt;
 }
 
 std::optional<int> stopped_status() {

@@ -16,6 +16,10 @@ namespace e32::cli {
 // Everything a write can refuse without a module, so that nothing is sent for bad input.
 std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r);
 
+// A command that the model of --model cannot take, or none; the band of an E32 model is given
+// to `r` when it has none.
+std::optional<std::string> model_refuses(Request& r);
+
 // Gives the one port found when none was given, and refuses a device named twice; the error,
 // or none.
 std::optional<std::string> settle_ports(link::SerialSystem& serial,

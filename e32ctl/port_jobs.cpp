@@ -2,9 +2,11 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <variant>
 
 #include "e32ctl/output.hpp"
+#include "e32ctl/register_jobs.hpp"
 #include "e32ctl/stop.hpp"
 #include "link/aux.hpp"
 #include "protocol/replies.hpp"
@@ -69,6 +71,15 @@ class Session {
     }
     if (reply.empty())
       return Failure{MODULE_FAILED, "no answer to " + name + ". " + NO_ANSWER_CAUSES};
+    // The answer of a register family to a command it cannot take.
+    if (reply.size() >= REG_REFUSED.size() &&
+        std::equal(REG_REFUSED.begin(), REG_REFUSED.end(), reply.begin()))
+      return Failure{.status = MODULE_FAILED,
+                     .text = "the module answered " + name + " with " + hex_text(reply) +
+                             ", as an E22 or E220 answers a command it cannot take: this looks "
+                             "like an E22 or E220, not an E32; give --model (" +
+                             model_names() + ")",
+                     .answered = true};
     if (reply.size() < len)
       return Failure{.status = MODULE_FAILED,
                      .text = "short reply to " + name + ": " + std::to_string(reply.size()) +
@@ -152,26 +163,6 @@ class Session {
  private:
   SerialPort& port_;
   const Job& job_;
-};
-
-// A port's one say at the gate: given at the point of writing, or, on any other way out, as
-// not refused, so that a port that failed for its own reasons holds no other port back.
-class GatePass {
- public:
-  explicit GatePass(WriteGate* gate) : gate_(gate) {}
-  GatePass(const GatePass&) = delete;
-  GatePass& operator=(const GatePass&) = delete;
-  ~GatePass() { (void)pass(false); }
-  bool pass(bool refused) {
-    held_ = std::exchange(gate_, nullptr);
-    return held_ == nullptr || held_->all_accepted(refused);
-  }
-  // After pass gave false: why.
-  [[nodiscard]] std::pair<int, std::string> held_back() const { return held_->held_back(); }
-
- private:
-  WriteGate* gate_;
-  WriteGate* held_ = nullptr;
 };
 
 Outcome done(QJsonValue result, std::vector<std::string> lines) {
@@ -470,6 +461,9 @@ Outcome run_on_port(SerialPort& port, const Job& job) {
 }
 
 Probe probe_record(SerialPort& port, const Job& job) {
+  const Model* model = job.request->chosen;
+  if (model != nullptr && family_of(*model).registers != nullptr)
+    return probe_registers(port, job, *model);
   Session session(port, job);
   auto record = session.read_record();
   if (const auto* frame = std::get_if<ParamFrame>(&record)) return {*frame, false, {}};
@@ -480,8 +474,10 @@ Probe probe_record(SerialPort& port, const Job& job) {
 namespace {
 
 Outcome run_session(SerialPort& port, const Job& job, GatePass& gate) {
-  Session session(port, job);
   const Request& r = *job.request;
+  if (r.chosen != nullptr && family_of(*r.chosen).registers != nullptr)
+    return run_register_session(port, job, *r.chosen, gate);
+  Session session(port, job);
   switch (r.command) {
     case Command::read:
       return read_job(session, r);

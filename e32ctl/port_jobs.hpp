@@ -22,6 +22,9 @@ namespace e32::cli {
 // What a write lays over the module's record, validated before any port is opened.
 struct WritePlan {
   Settings settings;  // the profile's, then the field options'
+  // A register model's: the model, and its settings as the profile then the options give them.
+  const Model* model = nullptr;
+  RegisterSettingList registers;
   bool save = true;
   bool verify = true;
   bool dry_run = false;
@@ -40,6 +43,11 @@ struct Outcome {
   bool device_gone = false;
   // Refused: the module's version record gives another band than the one asked for.
   bool other_band = false;
+  // A register model's record as last read, and as written with its frame as a log shows it;
+  // never its key.
+  std::optional<RegisterSettings> held_registers;
+  std::optional<RegisterSettings> written_registers;
+  std::string written_text;
 };
 
 // Several ports write together, or none does when any port's input is refused, so that exit
@@ -63,6 +71,26 @@ class WriteGate {
   bool missing_ = false;
 };
 
+// A port's one say at the gate: given at the point of writing, or, on any other way out, as
+// not refused, so that a port that failed for its own reasons holds no other port back.
+class GatePass {
+ public:
+  explicit GatePass(WriteGate* gate) : gate_(gate) {}
+  GatePass(const GatePass&) = delete;
+  GatePass& operator=(const GatePass&) = delete;
+  ~GatePass() { (void)pass(false); }
+  bool pass(bool refused) {
+    held_ = std::exchange(gate_, nullptr);
+    return held_ == nullptr || held_->all_accepted(refused);
+  }
+  // After pass gave false: why.
+  [[nodiscard]] std::pair<int, std::string> held_back() const { return held_->held_back(); }
+
+ private:
+  WriteGate* gate_;
+  WriteGate* held_ = nullptr;
+};
+
 struct Job {
   const Request* request;
   const WritePlan* plan;  // write only
@@ -84,6 +112,7 @@ struct Probe {
   std::optional<ParamFrame> record;  // when one answered with a plausible one
   bool device_gone = false;          // else, whether the adapter itself is gone
   std::string fault;                 // or what a reply that cannot be used was, as read says it
+  std::optional<RegisterSettings> registers = std::nullopt;  // a register model's record
 };
 Probe probe_record(link::SerialPort& port, const Job& job);
 // The outcome of a port whose thread could not be started, `why` being the system's words.

@@ -28,12 +28,27 @@ using Clock = std::chrono::steady_clock;
 // taken for one gone, nor its late answer for the answer to the next read.
 constexpr std::chrono::milliseconds POLL_PERIOD{250};
 
+// What a unit was written: its address, its channel and the frame as a log shows it.
+struct Written {
+  int address;
+  int channel;
+  std::string frame;
+};
+
+std::optional<Written> written_of(const Outcome& o) {
+  if (o.written)
+    return Written{o.written->address(), o.written->chan, hex_text(o.written->bytes())};
+  if (o.written_registers)
+    return Written{o.written_registers->address, o.written_registers->channel, o.written_text};
+  return std::nullopt;
+}
+
 // One finished unit, as the report keeps it.
 struct UnitLine {
   std::string port;
   std::string serial_number;
   std::string usb_id;
-  std::optional<ParamFrame> written;
+  std::optional<Written> written;
   bool verified = false;
 };
 
@@ -53,9 +68,9 @@ QJsonObject unit_json(const UnitLine& u, const QString& time) {
                 {QStringLiteral("usb_vid_pid"), known(u.usb_id)},
                 {QStringLiteral("verified"), u.verified}};
   if (u.written) {
-    o.insert(QStringLiteral("address"), (u.written->addh << 8) | u.written->addl);
-    o.insert(QStringLiteral("channel"), u.written->chan);
-    o.insert(QStringLiteral("frame"), text(hex_text(u.written->bytes())));
+    o.insert(QStringLiteral("address"), u.written->address);
+    o.insert(QStringLiteral("channel"), u.written->channel);
+    o.insert(QStringLiteral("frame"), text(u.written->frame));
   } else {
     for (const char* key : {"address", "channel", "frame"})
       o.insert(QLatin1String(key), QJsonValue());
@@ -99,8 +114,8 @@ class Report {
     std::string line = csv_field(time.toStdString()) + "," + csv_field(u.port) + "," +
                        csv_field(u.serial_number) + "," + csv_field(u.usb_id) + ",";
     if (u.written)
-      line += number((u.written->addh << 8) | u.written->addl) + "," + number(u.written->chan) +
-              "," + hex_text(u.written->bytes());
+      line +=
+          number(u.written->address) + "," + number(u.written->channel) + "," + u.written->frame;
     else
       line += ",,";
     return append(line + "," + (u.verified ? "true" : "false") + "\n");
@@ -136,6 +151,12 @@ UnitLine unit_on(const std::vector<link::PortInfo>& listed, const std::string& p
 // The profile with `address` in place of its own.
 WritePlan with_address(WritePlan plan, std::optional<long long> address) {
   if (!address) return plan;
+  if (plan.model != nullptr && family_of(*plan.model).registers != nullptr) {
+    const RegisterProfileField* field = find_register_profile_key("address");
+    std::erase_if(plan.registers, [field](const auto& s) { return s.first == field; });
+    plan.registers.emplace_back(field, ProfileValue{*address});
+    return plan;
+  }
   const ProfileField* field = find_profile_key("address");
   std::erase_if(plan.settings, [field](const auto& s) { return s.first == field; });
   plan.settings.emplace_back(field, ProfileValue{*address});
@@ -190,7 +211,7 @@ class Provisioning {
         print_human(name + address_text(o) + " not done: " + o.error);
         print_err("e32ctl: " + name + o.error + "\n");
       }
-      if (o.written && !finish(unit_on(listed, r_.ports[i]), o, name)) status = MODULE_FAILED;
+      if (written_of(o) && !finish(unit_on(listed, r_.ports[i]), o, name)) status = MODULE_FAILED;
     }
     return stopped_status().value_or(status);
   }
@@ -239,7 +260,7 @@ class Provisioning {
             line.append(address_text(o)).append(" not done: ").append(o.error).append(then));
         print_err("e32ctl: " + name + o.error + "\n");
       }
-      if (o.written && !finish(adapter_, o, name)) return MODULE_FAILED;
+      if (written_of(o) && !finish(adapter_, o, name)) return MODULE_FAILED;
       // Settings of another band are no mistake of one unit: the batch ends, refused when no unit
       // came before.
       if (o.other_band) return done == 0 && failures == 1 ? BAD_INPUT : MODULE_FAILED;
@@ -274,8 +295,9 @@ class Provisioning {
         gone = true;
         continue;
       }
-      if (probe.record && gone) return true;
-      if (!probe.record) gone = true;
+      const bool answered = probe.record || probe.registers;
+      if (answered && gone) return true;
+      if (!answered) gone = true;
       // A module that answers with nothing to use is no unit; said once, as read says it.
       if (!probe.fault.empty() && !told) {
         print_err("e32ctl: " + settings_.name + ": " + probe.fault + "\n");
@@ -319,8 +341,9 @@ class Provisioning {
   [[nodiscard]] bool address_left() const { return !next_address_ || *next_address_ <= 0xFFFF; }
 
   [[nodiscard]] static std::string address_text(const Outcome& o) {
-    if (!o.written) return "no address";
-    return "address " + std::to_string((o.written->addh << 8) | o.written->addl);
+    const auto written = written_of(o);
+    if (!written) return "no address";
+    return "address " + std::to_string(written->address);
   }
 
   void print_human(const std::string& line) const {
@@ -330,8 +353,8 @@ class Provisioning {
   // A unit's line in the report and, with --json, on standard output. False when the report
   // cannot be written: a batch without its record must not go on.
   bool finish(UnitLine u, const Outcome& o, const std::string& name) {
-    u.written = o.written;
-    u.verified = o.status == DONE && o.written.has_value();
+    u.written = written_of(o);
+    u.verified = o.status == DONE && u.written.has_value();
     const QString time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     if (r_.json)
       print_out(QJsonDocument(unit_json(u, time)).toJson(QJsonDocument::Compact).toStdString() +
@@ -369,6 +392,7 @@ int provision_command(link::SerialSystem& serial, Request r) {
   auto planned = plan_write(r);
   if (auto* errors = std::get_if<std::vector<std::string>>(&planned)) return refused(*errors);
   const WritePlan plan = std::move(std::get<WritePlan>(planned));
+  r.chosen = plan.model;
   if (auto error = settle_ports(serial, r.ports)) return refused({*error});
   Provisioning batch(serial, r, plan);
   const long long units =

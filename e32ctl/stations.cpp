@@ -14,7 +14,7 @@ std::variant<std::vector<NamedStation>, std::vector<std::string>> profile_statio
   std::vector<NamedStation> stations;
   std::vector<std::string> errors;
   for (const std::string& path : paths) {
-    auto read = station_of_profile_file(path, band);
+    auto read = station_of_module_profile_file(path, band);
     if (auto* e = std::get_if<std::vector<Message>>(&read)) {
       const auto texts = english_texts(*e);
       errors.insert(errors.end(), texts.begin(), texts.end());
@@ -36,6 +36,21 @@ std::variant<std::vector<Station>, int> read_stations(link::SerialSystem& serial
   int status = DONE;
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     const Outcome& o = outcomes[i];
+    const Model* model = r.chosen;
+    if (model != nullptr && family_of(*model).registers != nullptr) {
+      if (o.status == DONE && o.held_registers) {
+        auto record = encode_record(*model, *o.held_registers);
+        stations.push_back(
+            {&band_of_model(*model),
+             {},
+             model,
+             std::get_if<Bytes>(&record) != nullptr ? std::get<Bytes>(record) : Bytes{}});
+        continue;
+      }
+      print_err("e32ctl: " + ports[i] + ": " + o.error + "\n");
+      status = std::max(status, o.status);
+      continue;
+    }
     const BandEntry* band =
         band_of_key(o.result.toObject().value(QStringLiteral("band")).toString().toStdString());
     if (o.status == DONE && band != nullptr && o.held) {

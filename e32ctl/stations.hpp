@@ -16,6 +16,8 @@ namespace e32::cli {
 struct NamedStation {
   std::string name;  // the profile's path, or the port
   Station station;
+  // A register module read off its port: its key reads 0, which is not its key.
+  bool key_unknown = false;
 };
 
 // The modules of profile files, a profile's band else `band`; or every error of every file.

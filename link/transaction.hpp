@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "link/serial_port.hpp"
+#include "protocol/families.hpp"
 #include "protocol/frames.hpp"
 
 namespace e32::link {
@@ -59,17 +60,21 @@ struct TransactionResult {
   Message error;
 };
 
-// Sets RTS then DTR to active (asserted = Mode 3 with RTS on M0 and DTR on M1) and lets the
-// module settle when asserting. A refused setting is logged as a warning, never thrown.
-void set_mode3_lines(SerialPort* port, bool auto_drive, bool active, const LogFn& log,
-                     Clock& clock);
+// The E32's configuration pins, Mode 3: both high.
+inline constexpr ModePins MODE3_PINS{true, true};
 
-// Asserts the Mode 3 lines on engage() and releases them when it goes out of scope, on
-// every way out.
+// Sets RTS then DTR to active (RTS drives M0 and DTR drives M1: active puts them at `pins`, the
+// family's configuration, Mode 3 of an E32) and lets the module settle when going active; not
+// active, both are released. A refused setting is logged as a warning, never thrown.
+void set_mode3_lines(SerialPort* port, bool auto_drive, bool active, const LogFn& log, Clock& clock,
+                     ModePins pins = MODE3_PINS);
+
+// Puts the lines at the configuration pins on engage() and releases them when it goes out of
+// scope, on every way out.
 class Mode3Lines {
  public:
-  Mode3Lines(SerialPort& port, bool auto_drive, LogFn log, Clock& clock)
-      : port_(port), auto_drive_(auto_drive), log_(std::move(log)), clock_(clock) {}
+  Mode3Lines(SerialPort& port, bool auto_drive, LogFn log, Clock& clock, ModePins pins = MODE3_PINS)
+      : port_(port), auto_drive_(auto_drive), log_(std::move(log)), clock_(clock), pins_(pins) {}
   Mode3Lines(const Mode3Lines&) = delete;
   Mode3Lines& operator=(const Mode3Lines&) = delete;
   ~Mode3Lines();
@@ -81,6 +86,7 @@ class Mode3Lines {
   // A copy: the caller's function may be a temporary that is gone before the lines drop.
   LogFn log_;
   Clock& clock_;
+  ModePins pins_;
   bool engaged_ = false;
 };
 
@@ -99,11 +105,22 @@ inline constexpr TextId NO_RESPONSE = E32_TEXT("e32::Messages", "RX [%1]: (no re
 inline constexpr TextId SENT{nullptr, "TX [%1]: %2"};
 inline constexpr TextId RECEIVED{nullptr, "RX [%1]: %2"};
 
+// How a family is spoken to: the pins of its configuration mode, and the text its frames are
+// logged with (a register family's masks its key).
+struct Framing {
+  ModePins pins = MODE3_PINS;
+  std::function<std::string(ByteView)> text;  // empty: hex_text
+};
+
 // Runs one transaction on an open port. Never throws for a port failure: that is logged as
 // "ERROR during {label}: {error}" and gives no reply. Nothing of a frame whose write failed is
 // left queued for the port once the lines are released.
 TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView data,
                                   std::size_t expect_len, std::string_view label, const LogFn& log,
                                   Clock& clock = steady_clock());
+// The same for a family of its own framing.
+TransactionResult run_transaction(SerialPort& port, bool auto_drive, ByteView data,
+                                  std::size_t expect_len, std::string_view label, const LogFn& log,
+                                  const Framing& framing, Clock& clock = steady_clock());
 
 }  // namespace e32::link

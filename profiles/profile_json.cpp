@@ -24,6 +24,10 @@ Message value_refused(const std::string& source, const std::string& key, const R
     return Message(NOT_LISTED, source, key, *refusal.listed,
                    value ? value_text(*value) : std::string());
   }
+  if (refusal.range && value) {
+    return Message(NOT_WITHIN, source, key, refusal.range->first, refusal.range->second,
+                   value_text(*value));
+  }
   const KindSentences& sentences = KIND_SENTENCES[static_cast<int>(refusal.kind)];
   if (json.isArray()) return Message::of(sentences.not_array, {source, key});
   if (json.isObject()) return Message::of(sentences.not_object, {source, key});
@@ -32,6 +36,20 @@ Message value_refused(const std::string& source, const std::string& key, const R
                             : json.isDouble() ? QString::number(json.toDouble()).toStdString()
                                               : std::string("null");
   return Message::of(sentences.not_value, {source, key, given});
+}
+
+QString text_of(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A JSON value that is no profile value, as a person reads it in a fault.
+std::string value_text_of_json(const QJsonValue& json) {
+  if (json.isArray() || json.isObject())
+    return QJsonDocument::fromVariant(json.toVariant())
+        .toJson(QJsonDocument::Compact)
+        .toStdString();
+  if (json.isDouble()) return QString::number(json.toDouble()).toStdString();
+  return "null";
 }
 
 // A JSON number is a whole number only when it has no fraction and fits.
@@ -101,7 +119,10 @@ QStringList keys_in_order(const QByteArray& text) {
 
 }  // namespace
 
-ProfileInput read_profile(const QByteArray& text, const std::string& source) {
+namespace {
+
+// `model_named`: the keys that name the model are no E32 settings, and are left to the caller.
+ProfileInput read_e32_profile(const QByteArray& text, const std::string& source, bool model_named) {
   ProfileInput input;
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
@@ -127,6 +148,7 @@ ProfileInput read_profile(const QByteArray& text, const std::string& source) {
     const std::string key = it.key().toStdString();
     const std::size_t place = place_of(it.key());
     const ProfileField* field = find_profile_key(key);
+    if (model_named && (key == MODEL_KEY || key == FAMILY_KEY)) continue;
     if (field == nullptr) {
       if (std::find(PROFILE_INFO_KEYS.begin(), PROFILE_INFO_KEYS.end(), key) !=
           PROFILE_INFO_KEYS.end())
@@ -161,15 +183,19 @@ ProfileInput read_profile(const QByteArray& text, const std::string& source) {
   return input;
 }
 
-ProfileInput read_profile_file(const std::string& path) {
+}  // namespace
+
+ProfileInput read_profile(const QByteArray& text, const std::string& source) {
+  return read_e32_profile(text, source, false);
+}
+
+namespace {
+
+// The text of a profile file, or of standard input for "-"; or why there is none.
+std::variant<QByteArray, Message> profile_text(const std::string& path) {
   const bool from_stdin = path == "-";
   const std::string source = from_stdin ? "standard input" : path;
-  const auto refused = [&](Message why) {
-    ProfileInput input;
-    input.errors.push_back(std::move(why));
-    input.error_places.push_back(0);
-    return input;
-  };
+  const auto refused = [](Message why) { return why; };
   const Message too_large(TOO_LARGE, source, MOST_PROFILE_BYTES >> 20);
   std::FILE* stream = stdin;
   FileHandle owned(nullptr, &std::fclose);
@@ -192,7 +218,142 @@ ProfileInput read_profile_file(const std::string& path) {
   const std::size_t got = std::fread(text.data(), 1, text.size(), stream);
   if (std::ferror(stream) != 0) return refused(Message(CANNOT_READ, source, std::strerror(errno)));
   if (got > MOST_PROFILE_BYTES) return refused(too_large);
-  return read_profile(QByteArray(text.data(), static_cast<qsizetype>(got)), source);
+  return QByteArray(text.data(), static_cast<qsizetype>(got));
+}
+
+std::string source_of(const std::string& path) { return path == "-" ? "standard input" : path; }
+
+ProfileInput refused_input(Message why) {
+  ProfileInput input;
+  input.errors.push_back(std::move(why));
+  input.error_places.push_back(0);
+  return input;
+}
+
+}  // namespace
+
+ProfileInput read_profile_file(const std::string& path) {
+  auto text = profile_text(path);
+  if (auto* why = std::get_if<Message>(&text)) return refused_input(std::move(*why));
+  return read_profile(std::get<QByteArray>(text), source_of(path));
+}
+
+ModuleProfile read_module_profile_file(const std::string& path) {
+  auto text = profile_text(path);
+  if (auto* why = std::get_if<Message>(&text)) return {nullptr, refused_input(std::move(*why)), {}};
+  return read_module_profile(std::get<QByteArray>(text), source_of(path));
+}
+
+ModuleProfile read_module_profile(const QByteArray& text, const std::string& source) {
+  const QJsonDocument doc = QJsonDocument::fromJson(text);
+  const QString model_key = text_of(MODEL_KEY);
+  if (!doc.isObject() || !doc.object().contains(model_key))
+    return {nullptr, read_profile(text, source), {}};
+  const QJsonObject object = doc.object();
+  const QStringList order = keys_in_order(text);
+  const auto place_of = [&](const QString& key) {
+    return static_cast<std::size_t>(std::max<qsizetype>(order.indexOf(key), 0));
+  };
+  const QJsonValue named = object.value(model_key);
+  const Model* model = named.isString() ? find_model(named.toString().toStdString()) : nullptr;
+  if (model == nullptr) {
+    const auto value = to_value(named);
+    const Refusal refusal{ValueKind::text, model_names()};
+    return {
+        nullptr,
+        refused_input(value_refused(
+            source, std::string(MODEL_KEY), refusal,
+            value ? value : std::optional<ProfileValue>(ProfileValue{value_text_of_json(named)}),
+            named)),
+        {}};
+  }
+  ModuleProfile profile{model, {}, {}};
+  std::vector<Placed<Message>> errors;
+  const std::string name(model->name);
+  // The family a read prints: another is a profile of another module.
+  const QString family_key = text_of(FAMILY_KEY);
+  const std::string family_name(family_of(*model).name);
+  if (object.contains(family_key) &&
+      object.value(family_key).toString().toStdString() != family_name) {
+    const auto given = to_value(object.value(family_key));
+    errors.push_back(
+        {place_of(family_key),
+         Message(MUST_MATCH_MODEL, source, std::string(FAMILY_KEY), family_name, name,
+                 given ? value_text(*given) : value_text_of_json(object.value(family_key)))});
+  }
+  if (family_of(*model).registers == nullptr) {
+    ProfileInput input = read_e32_profile(text, source, true);
+    for (std::size_t i = 0; i < input.errors.size(); ++i)
+      errors.push_back({input.error_places[i], input.errors[i]});
+    const std::string band = band_key(band_of_model(*model));
+    for (std::size_t i = 0; i < input.settings.size(); ++i) {
+      const auto& [field, value] = input.settings[i];
+      if (field->key != "band" || std::get<std::string>(value) == band) continue;
+      errors.push_back(
+          {input.setting_places[i], Message(MUST_MATCH_MODEL, source, std::string(field->key), band,
+                                            name, value_text(value))});
+    }
+    std::stable_sort(errors.begin(), errors.end(), by_place<Message>);
+    input.errors.clear();
+    input.error_places.clear();
+    for (auto& [place, message] : errors) {
+      input.errors.push_back(std::move(message));
+      input.error_places.push_back(place);
+    }
+    profile.input = std::move(input);
+    return profile;
+  }
+  std::vector<Placed<std::pair<const RegisterProfileField*, ProfileValue>>> settings;
+  RegisterSettings probe;
+  bool save = true;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const std::string key = it.key().toStdString();
+    const std::size_t place = place_of(it.key());
+    if (key == MODEL_KEY || key == FAMILY_KEY ||
+        std::find(PROFILE_INFO_KEYS.begin(), PROFILE_INFO_KEYS.end(), key) !=
+            PROFILE_INFO_KEYS.end())
+      continue;
+    const RegisterProfileField* field = find_register_profile_key(key);
+    if (field == nullptr || !model_has(*model, *field)) {
+      // A setting of another kind of module, or none of any.
+      const bool elsewhere = field != nullptr || find_profile_key(key) != nullptr;
+      errors.push_back({place, elsewhere ? Message(NOT_OF_MODEL, source, name, key)
+                                         : Message(UNKNOWN_KEY, source, key)});
+      continue;
+    }
+    const auto value = to_value(it.value());
+    const auto refusal = value ? set_register_value(*model, *field, *value, probe, save)
+                               : std::optional<Refusal>(Refusal{field->kind, std::nullopt});
+    if (refusal) {
+      errors.push_back({place, value_refused(source, key, *refusal, value, it.value())});
+      continue;
+    }
+    settings.push_back({place, {field, *value}});
+  }
+  std::stable_sort(errors.begin(), errors.end(), by_place<Message>);
+  for (auto& [place, message] : errors) {
+    profile.input.errors.push_back(std::move(message));
+    profile.input.error_places.push_back(place);
+  }
+  std::sort(settings.begin(), settings.end(),
+            [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+  for (auto& [place, setting] : settings) profile.registers.push_back(std::move(setting));
+  return profile;
+}
+
+void lay_register_settings(const Model& model, const RegisterSettingList& list,
+                           RegisterSettings& settings, bool& save) {
+  for (const auto& [field, value] : list)
+    (void)set_register_value(model, *field, value, settings, save);
+}
+
+QJsonObject register_profile_object(const Model& model, const RegisterSettings& settings) {
+  QJsonObject object{{text_of(MODEL_KEY), text_of(model.name)},
+                     {text_of(FAMILY_KEY), text_of(family_of(model).name)}};
+  for (const auto& [key, value] : register_profile(model, settings))
+    object.insert(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
+                  json_value(value));
+  return object;
 }
 
 std::variant<FormTexts, std::vector<Message>> lay_profile(const ProfileInput& input, FormTexts form,
@@ -222,9 +383,11 @@ std::variant<FormTexts, std::vector<Message>> lay_profile(const ProfileInput& in
   return texts;
 }
 
-std::variant<Station, std::vector<Message>> station_of_profile_file(const std::string& path,
-                                                                    const BandEntry& band) {
-  ProfileInput input = read_profile_file(path);
+namespace {
+
+std::variant<Station, std::vector<Message>> station_of_input(const ProfileInput& input,
+                                                             const std::string& path,
+                                                             const BandEntry& band) {
   // Keys the profile leaves out are its own band's defaults.
   const BandEntry* own = &band;
   for (const auto& [field, value] : input.settings)
@@ -236,6 +399,36 @@ std::variant<Station, std::vector<Message>> station_of_profile_file(const std::s
   if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
     return std::vector<Message>{Message(NO_MODULE, path, invalid->text)};
   return Station{find_band(form.band), std::get<ParamFrame>(gathered)};
+}
+
+}  // namespace
+
+std::variant<Station, std::vector<Message>> station_of_profile_file(const std::string& path,
+                                                                    const BandEntry& band) {
+  return station_of_input(read_profile_file(path), path, band);
+}
+
+std::variant<Station, std::vector<Message>> station_of_module_profile_file(const std::string& path,
+                                                                           const BandEntry& band) {
+  const ModuleProfile profile = read_module_profile_file(path);
+  if (profile.model == nullptr || family_of(*profile.model).registers == nullptr) {
+    ProfileInput input = profile.input;
+    // An E32 model's band, where the profile gives none.
+    if (profile.model != nullptr)
+      return station_of_input(input, path, band_of_model(*profile.model));
+    return station_of_input(input, path, band);
+  }
+  if (!profile.input.errors.empty()) return profile.input.errors;
+  RegisterSettings settings = *model_defaults(*profile.model);
+  bool save = true;
+  lay_register_settings(*profile.model, profile.registers, settings, save);
+  auto record = encode_record(*profile.model, settings);
+  if (const auto* refused = std::get_if<RecordRefused>(&record)) {
+    const std::string field = refused->field ? std::string(field_name(*refused->field)) : "";
+    return std::vector<Message>{
+        Message(NOT_OF_MODEL, path, std::string(profile.model->name), field)};
+  }
+  return Station{&band_of_model(*profile.model), {}, profile.model, std::get<Bytes>(record)};
 }
 
 QJsonValue json_value(const ProfileValue& value) {

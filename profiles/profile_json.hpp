@@ -69,6 +69,18 @@ inline constexpr KindSentences KIND_SENTENCES[] = {
 //: %1: the file's path; %2: the key ("channel"); %3: the value the file gives; %4: why
 //: the form cannot take it ("Channel must be 0-115 for the selected band.")
 inline constexpr TextId FORM_REFUSES = E32_TEXT("e32::Messages", "%1: \"%2\" is %3: %4");
+//: %1: the file's path; %2: the key ("channel"); %3: the lowest value it takes; %4: the
+//: highest; %5: the value the file gives
+inline constexpr TextId NOT_WITHIN =
+    E32_TEXT("e32::Messages", "%1: \"%2\" must be a whole number from %3 to %4, not %5");
+//: %1: the file's path; %2: the model the profile names ("E220-400T22"); %3: a key of another
+//: kind of module that this one does not have ("net_id")
+inline constexpr TextId NOT_OF_MODEL =
+    E32_TEXT("e32::Messages", "%1: the %2 has no setting \"%3\"");
+//: %1: the file's path; %2: the key ("band", "family"); %3: the value the model has ("900",
+//: "E22"); %4: the model the profile names; %5: the value the file gives
+inline constexpr TextId MUST_MATCH_MODEL =
+    E32_TEXT("e32::Messages", "%1: \"%2\" must be %3 for the %4, not %5");
 //: %1: the file's path; %2: the system's reason
 inline constexpr TextId CANNOT_READ = E32_TEXT("e32::Messages", "cannot read %1: %2");
 //: %1: the file's path; %2: the most a profile may have, in MiB. Such a file is not read
@@ -106,6 +118,34 @@ std::variant<FormTexts, std::vector<Message>> lay_profile(const ProfileInput& in
 // `band`) with the profile laid over them; or each error, in read_profile's words.
 std::variant<Station, std::vector<Message>> station_of_profile_file(const std::string& path,
                                                                     const BandEntry& band);
+
+// ---- Profiles that name a model --------------------------------------------------------------
+
+using RegisterSettingList = std::vector<std::pair<const RegisterProfileField*, ProfileValue>>;
+
+// A profile of any module: one without "model" is an E32 profile, read as read_profile reads it.
+struct ModuleProfile {
+  const Model* model = nullptr;  // the model it names, when it names one
+  // An E32's settings, and the faults of every kind of profile, in the order of their keys.
+  ProfileInput input;
+  RegisterSettingList registers;  // a register model's, in REGISTER_PROFILE_FIELDS order
+};
+
+ModuleProfile read_module_profile(const QByteArray& text, const std::string& source);
+// As read_profile_file, for a profile of any module.
+ModuleProfile read_module_profile_file(const std::string& path);
+
+// The settings laid over `settings`; `save` takes the profile's "save".
+void lay_register_settings(const Model& model, const RegisterSettingList& list,
+                           RegisterSettings& settings, bool& save);
+
+// The profile of a register record, never its key, with its model and family.
+QJsonObject register_profile_object(const Model& model, const RegisterSettings& settings);
+
+// The module a profile of any kind describes: an E32's as station_of_profile_file gives it, a
+// register model's from its factory defaults with the profile laid over them, its key included.
+std::variant<Station, std::vector<Message>> station_of_module_profile_file(const std::string& path,
+                                                                           const BandEntry& band);
 
 QJsonValue json_value(const ProfileValue& value);
 

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "protocol/code_tables.hpp"
+#include "protocol/families.hpp"
 #include "protocol/fields.hpp"
+#include "protocol/registers.hpp"
 
 namespace e32 {
 
@@ -58,6 +60,8 @@ struct Refusal {
   // The values the setting takes, as a person types them ("8N1, 8O1, 8E1"), for a value of its
   // kind; none for a value of another kind.
   std::optional<std::string> listed;
+  // A whole number outside the range the setting takes, as (lowest, highest).
+  std::optional<std::pair<long long, long long>> range = std::nullopt;
 };
 
 //: What a setting's value must be, after what it is for (e32ctl: "--parity must be one of
@@ -67,6 +71,10 @@ inline constexpr TextId MUST_BE_ONE_OF = E32_TEXT("e32::Messages", "must be one 
 inline constexpr TextId MUST_BE_WHOLE_NUMBER = E32_TEXT("e32::Messages", "must be a whole number");
 //: What a setting's value must be: the JSON words true or false, which stay as they are
 inline constexpr TextId MUST_BE_TRUE_OR_FALSE = E32_TEXT("e32::Messages", "must be true or false");
+//: What a setting's value must be, after what it is for (e32ctl: "--channel must be a whole
+//: number from 0 to 80, not 99"); %1: the lowest; %2: the highest
+inline constexpr TextId MUST_BE_FROM_TO =
+    E32_TEXT("e32::Messages", "must be a whole number from %1 to %2");
 //: What a setting's value must be: a JSON string
 inline constexpr TextId MUST_BE_TEXT = E32_TEXT("e32::Messages", "must be a text");
 //: What an option's value must be (e32ctl: "--fec must be on or off, not yes"): the words on
@@ -86,6 +94,8 @@ std::optional<Refusal> set_profile_value(const ProfileField& field, const Profil
 // what the text must be ("must be on or off").
 std::variant<ProfileValue, InvalidInput> option_value(const ProfileField& field,
                                                       std::string_view text);
+// The same for a setting of that kind.
+std::variant<ProfileValue, InvalidInput> option_value(ValueKind kind, std::string_view text);
 
 // Every setting of a form, in PROFILE_FIELDS order.
 std::vector<std::pair<std::string_view, ProfileValue>> form_profile(const FormTexts& form);
@@ -98,5 +108,55 @@ const BandEntry* band_of_key(std::string_view key);
 const BandEntry* band_of_freq_code(std::uint8_t freq_code);
 // The carrier of a channel; none when the channel is outside the band.
 std::optional<int> frequency_mhz(const BandEntry& band, int chan);
+
+// ---- The profiles of the register families (E22, E220) ---------------------------------------
+
+// A profile that names a model is of that model; one without is an E32 profile as above.
+inline constexpr std::string_view MODEL_KEY = "model";
+// Printed by a read beside the model; a profile may carry it, and it must be the model's.
+inline constexpr std::string_view FAMILY_KEY = "family";
+
+struct RegisterProfileField {
+  std::string_view key;     // "net_id"
+  std::string_view option;  // "net-id"
+  ValueKind kind;
+  // None for "save": how the record is written, not a register.
+  std::optional<RegisterField> field;
+};
+
+// Every setting a register model can have, in the order a read prints them; the key last, which
+// is written and never printed.
+extern const std::array<RegisterProfileField, 17> REGISTER_PROFILE_FIELDS;
+
+const RegisterProfileField* find_register_profile_key(std::string_view key);
+const RegisterProfileField* find_register_profile_option(std::string_view option);
+
+// Whether the model's record has the setting ("save" on every register model).
+bool model_has(const Model& model, const RegisterProfileField& field);
+
+// The values a listed setting takes on the model, as a profile writes them; empty for the free
+// numbers (address, net_id, channel, key) and the yes/no settings.
+std::vector<ProfileValue> register_choices(const Model& model, const RegisterProfileField& field);
+
+// The value of a setting of `settings`; "save" is `save`.
+ProfileValue register_value(const RegisterProfileField& field, const RegisterSettings& settings,
+                            bool save = true);
+
+// Puts a value into the settings ("save" into `save`), or says why the model cannot take it.
+std::optional<Refusal> set_register_value(const Model& model, const RegisterProfileField& field,
+                                          const ProfileValue& value, RegisterSettings& settings,
+                                          bool& save);
+
+// The settings of a record as a profile prints them: every one the model has but "save" and the
+// key, in REGISTER_PROFILE_FIELDS order.
+std::vector<std::pair<std::string_view, ProfileValue>> register_profile(
+    const Model& model, const RegisterSettings& settings);
+
+// The band whose plan the model's frequencies are nearest: 433 and 400 MHz kinds the 400 band,
+// 868 and 900 MHz kinds the 900 band.
+const BandEntry& band_of_model(const Model& model);
+
+// The names of every model, as printed, ", " between two.
+std::string model_names();
 
 }  // namespace e32

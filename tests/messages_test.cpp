@@ -45,6 +45,7 @@ std::vector<Said> every_text() {
       {MUST_BE_TRUE_OR_FALSE, 0},
       {MUST_BE_TEXT, 0},
       {MUST_BE_ON_OR_OFF, 0},
+      {MUST_BE_FROM_TO, 2},
       {ALL_BYTES_ZERO, 0},
       {NO_RECORD_HEAD, 1},
       {NO_VERSION_HEAD, 1},
@@ -73,6 +74,9 @@ std::vector<Said> every_text() {
       {TOO_LARGE, 2},
       {NO_MODULE, 2},
       {NOT_A_REGULAR_FILE, 1},
+      {NOT_WITHIN, 5},
+      {NOT_OF_MODEL, 3},
+      {MUST_MATCH_MODEL, 5},
   };
   for (const KindSentences& kind : KIND_SENTENCES) {
     out.push_back({kind.not_value, 3});

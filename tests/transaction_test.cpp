@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "link/transaction.hpp"
+#include "protocol/registers.hpp"
 #include "tests/support/fake_port.hpp"
 
 namespace e32::testing {
@@ -48,6 +49,41 @@ TEST_F(Transaction, AutoDriveWrapsTheWholeExchangeInTheLines) {
   EXPECT_EQ(*result.reply, kParams);
   EXPECT_EQ(log, (Calls{"TX [READ PARAMS]: C1 C1 C1", "RX [READ PARAMS]: C0 00 00 1A 3C 40"}));
 }
+
+// Each family's configuration pins, and the E22's frames logged with their key masked.
+struct FramingCase {
+  const char* name;
+  FamilyId family;
+  Calls lines;  // the levels set before the settle
+};
+
+class FamilyFraming : public Transaction, public ::testing::WithParamInterface<FramingCase> {};
+
+TEST_P(FamilyFraming, PutsTheLinesAtItsPinsAndLogsItsOwnText) {
+  const FramingCase& c = GetParam();
+  const RegisterLayout& layout = *family(FamilyId::e22).registers;
+  const Bytes write{0xC0, 0x00, 0x09, 0, 0, 0, 0x62, 0, 0x12, 0x03, 0xA5, 0xC3};
+  state->reads.push_back(bytes(write));
+  const link::Framing framing{family(c.family).configuration,
+                              [&](ByteView b) { return masked_hex_text(b, layout); }};
+  const auto result = link::run_transaction(
+      port, true, write, write.size(), "WRITE REGISTERS",
+      [this](const Message& line) { log.push_back(english(line)); }, framing, clock);
+  ASSERT_TRUE(result.reply);
+  Calls expected = c.lines;
+  for (const char* call : {"sleep 50ms", "discard", "write C0 00 09 00 00 00 62 00 12 03 A5 C3",
+                           "read 12", "rts 0", "dtr 0"})
+    expected.emplace_back(call);
+  EXPECT_EQ(state->calls, expected);
+  EXPECT_EQ(log, (Calls{"TX [WRITE REGISTERS]: C0 00 09 00 00 00 62 00 12 03 ** **",
+                        "RX [WRITE REGISTERS]: C0 00 09 00 00 00 62 00 12 03 ** **"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FamilyFraming,
+                         ::testing::Values(FramingCase{"e32", FamilyId::e32, {"rts 1", "dtr 1"}},
+                                           FramingCase{"e22", FamilyId::e22, {"rts 0", "dtr 1"}},
+                                           FramingCase{"e220", FamilyId::e220, {"rts 1", "dtr 1"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Transaction, WithoutAutoDriveTheLinesAreNeverWritten) {
   state->reads.push_back(bytes(kParams));

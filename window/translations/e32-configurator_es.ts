@@ -680,6 +680,26 @@ Qt %3</translation>
         <translation>debe ser un número entero</translation>
     </message>
     <message>
+        <source>must be a whole number from %1 to %2</source>
+        <extracomment>What a setting&apos;s value must be, after what it is for (e32ctl: &quot;--channel must be a whole number from 0 to 80, not 99&quot;); %1: the lowest; %2: the highest</extracomment>
+        <translation>debe ser un número entero de %1 a %2</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; must be a whole number from %3 to %4, not %5</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;channel&quot;); %3: the lowest value it takes; %4: the highest; %5: the value the file gives</extracomment>
+        <translation>%1: «%2» debe ser un número entero de %3 a %4, no %5</translation>
+    </message>
+    <message>
+        <source>%1: the %2 has no setting &quot;%3&quot;</source>
+        <extracomment>%1: the file&apos;s path; %2: the model the profile names (&quot;E220-400T22&quot;); %3: a key of another kind of module that this one does not have (&quot;net_id&quot;)</extracomment>
+        <translation>%1: el %2 no tiene el ajuste «%3»</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; must be %3 for the %4, not %5</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;band&quot;, &quot;family&quot;); %3: the value the model has (&quot;900&quot;, &quot;E22&quot;); %4: the model the profile names; %5: the value the file gives</extracomment>
+        <translation>%1: «%2» debe ser %3 para el %4, no %5</translation>
+    </message>
+    <message>
         <source>must be true or false</source>
         <extracomment>What a setting&apos;s value must be: the JSON words true or false, which stay as they are</extracomment>
         <translation>debe ser true o false</translation>

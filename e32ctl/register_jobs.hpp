@@ -1,0 +1,20 @@
+// The work on one port of a register model (E22, E220): its record read, written and verified
+// with register commands, its product information, each frame logged with its key masked.
+#pragma once
+
+#include "e32ctl/port_jobs.hpp"
+#include "protocol/families.hpp"
+
+namespace e32::cli {
+
+// read, write (and a provision unit) and version of `model`.
+Outcome run_register_session(link::SerialPort& port, const Job& job, const Model& model,
+                             GatePass& gate);
+
+// A read of the record, as provision waits for a unit with it.
+Probe probe_registers(link::SerialPort& port, const Job& job, const Model& model);
+
+// "868.125": a frequency in kHz as MHz, without trailing zeros.
+std::string mhz_text(long long khz);
+
+}  // namespace e32::cli
