@@ -1,6 +1,7 @@
 // Whole-process time of `e32ctl read` against the virtual module, beside a pyserial script doing
 // the same read and the wire time; ten and thirty-two modules at once against one; a batch
-// provisioned; and the link test's latency over the simulated air beside the air model.
+// provisioned; the link test's latency over the simulated air beside the air model; and a read
+// of an E22 beside one of an E32.
 // bench_e32ctl E32CTL PYTHON_SCRIPT
 #include <signal.h>
 #include <spawn.h>
@@ -107,6 +108,41 @@ struct Latency {
   double model = -1;  // the air model's time for one
 };
 
+// `e32ctl emulate ARGS --link LINK` for as long as it is in scope; `ready` once the link
+// `wait_for` exists.
+class Emulator {
+ public:
+  Emulator(const std::string& e32ctl, std::vector<std::string> args, const std::string& link,
+           const std::string& wait_for) {
+    args.insert(args.begin(), {e32ctl, "emulate"});
+    args.insert(args.end(), {"--link", link});
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    for (int i = 0; pid_ != 0 && i < 500 && access(wait_for.c_str(), F_OK) != 0; ++i) usleep(10000);
+    ready_ = pid_ != 0 && access(wait_for.c_str(), F_OK) == 0;
+  }
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+  ~Emulator() {
+    if (pid_ == 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  [[nodiscard]] bool ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = 0;
+  bool ready_ = false;
+};
+
 // link-test over two virtual modules on one simulated air at `air_rate`, in Mode 0.
 Latency link_latency(const std::string& e32ctl, const std::string& air_rate) {
   char profile[] = "/tmp/bench-air-XXXXXX";
@@ -116,38 +152,58 @@ Latency link_latency(const std::string& e32ctl, const std::string& air_rate) {
   (void)!write(fd, text.data(), text.size());
   close(fd);
   const std::string link = std::string(profile) + "-link";
-  std::vector<std::string> args{e32ctl,   "emulate",   "--count", "2",      "--mode",
-                                "normal", "--profile", profile,   "--link", link};
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
   Latency out;
-  if (spawned == 0) {
-    for (int i = 0; i < 500 && (access((link + "1").c_str(), F_OK) != 0); ++i) usleep(10000);
-    const std::string command = e32ctl + " link-test --one-way --count 10 --json --port " + link +
-                                "0 --port " + link + "1 --profile " + profile + " --profile " +
-                                profile;
-    std::string json;
-    if (FILE* report = popen(command.c_str(), "r")) {
-      std::array<char, 512> chunk{};
-      while (std::fgets(chunk.data(), chunk.size(), report) != nullptr) json += chunk.data();
-      pclose(report);
+  {
+    const Emulator air(e32ctl, {"--count", "2", "--mode", "normal", "--profile", profile}, link,
+                       link + "1");
+    if (air.ready()) {
+      const std::string command = e32ctl + " link-test --one-way --count 10 --json --port " + link +
+                                  "0 --port " + link + "1 --profile " + profile + " --profile " +
+                                  profile;
+      std::string json;
+      if (FILE* report = popen(command.c_str(), "r")) {
+        std::array<char, 512> chunk{};
+        while (std::fgets(chunk.data(), chunk.size(), report) != nullptr) json += chunk.data();
+        pclose(report);
+      }
+      out.ours = json_number(json, "median");
+      out.model = json_number(json, "expected_ms");
     }
-    out.ours = json_number(json, "median");
-    out.model = json_number(json, "expected_ms");
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
   }
   unlink(profile);
   return out;
+}
+
+// A read of an E22 and of an E32, each an emulate process on a pseudo-terminal of its own,
+// whole e32ctl process, in turn.
+void family_reads(const std::string& e32ctl) {
+  char dir[] = "/tmp/bench-family-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return;
+  const std::string e22_link = std::string(dir) + "/e22";
+  const std::string e32_link = std::string(dir) + "/e32";
+  std::vector<double> e22_times;
+  std::vector<double> e32_times;
+  {
+    const Emulator e22(e32ctl, {"--model", "E22-900T22"}, e22_link, e22_link);
+    const Emulator e32(e32ctl, {"--model", "E32-900T20S"}, e32_link, e32_link);
+    if (!e22.ready() || !e32.ready()) {
+      std::fprintf(stderr, "the emulators did not start\n");
+    } else {
+      for (int i = 0; i < kRuns; ++i) {
+        const auto a = runs({e32ctl, "--model", "E22-900T22", "read", "--port", e22_link}, 1);
+        const auto b = runs({e32ctl, "--model", "E32-900T20S", "read", "--port", e32_link}, 1);
+        e22_times.insert(e22_times.end(), a.begin(), a.end());
+        e32_times.insert(e32_times.end(), b.begin(), b.end());
+      }
+    }
+  }
+  rmdir(dir);
+  std::printf("\nA read of each family, whole process, %d runs each, in turn:\n", kRuns);
+  e32::bench::report("  e32ctl --model E22-900T22 read (C1 00 09, 12 bytes back)", e22_times, "ms");
+  e32::bench::report("  e32ctl --model E32-900T20S read (C1 C1 C1, 6 bytes back)", e32_times, "ms");
+  const double e22 = e32::bench::percentile(e22_times, 0.5);
+  const double e32 = e32::bench::percentile(e32_times, 0.5);
+  std::printf("  ratio of the medians, E22 / E32: %.2f\n", e32 > 0 ? e22 / e32 : 0.0);
 }
 
 }  // namespace
@@ -233,5 +289,6 @@ int main(int argc, char** argv) {
     std::printf("link test latency: ours %.1f ms, air model %.1f ms, ratio %.2f (air rate %s)\n",
                 l.ours, l.model, l.model > 0 ? l.ours / l.model : 0.0, rate);
   }
+  family_reads(e32ctl);
   return 0;
 }
