@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace e32 {
 namespace {
@@ -259,19 +260,23 @@ std::optional<RssiFigures> rssi_figures(ByteView reply) {
 }
 
 std::string masked_hex_text(ByteView frame, const RegisterLayout& layout) {
-  const bool command =
-      frame.size() >= REG_HEADER_LEN && (frame[0] == REG_CMD_WRITE || frame[0] == REG_CMD_READ ||
-                                         frame[0] == REG_CMD_WRITE_TEMPORARY);
-  if (!command) return hex_text(frame);
   const unsigned key_first = layout.length - 2U;
+  std::vector<bool> hidden(frame.size(), false);
+  // Every place that reads as a command's header counts, not only the first byte: a reply after
+  // a stray byte still echoes the key, and hiding a byte too many costs nothing.
+  for (std::size_t at = 0; at + REG_HEADER_LEN <= frame.size(); ++at) {
+    const std::uint8_t head = frame[at];
+    if (head != REG_CMD_WRITE && head != REG_CMD_READ && head != REG_CMD_WRITE_TEMPORARY) continue;
+    for (std::size_t i = at + REG_HEADER_LEN; i < frame.size(); ++i) {
+      // One past LEN is still hidden, for a frame longer than it says may carry a key all the same.
+      const std::size_t reg = frame[at + 1] + (i - at - REG_HEADER_LEN);
+      if (reg == key_first || reg == key_first + 1) hidden[i] = true;
+    }
+  }
   std::string out;
   for (std::size_t i = 0; i < frame.size(); ++i) {
     if (i > 0) out += ' ';
-    // A register past the header sits at ADDR + its offset; one beyond LEN is still masked, for
-    // a frame longer than it says may carry a key all the same.
-    const bool in_key = i >= REG_HEADER_LEN && (frame[1] + (i - REG_HEADER_LEN) == key_first ||
-                                                frame[1] + (i - REG_HEADER_LEN) == key_first + 1);
-    out += in_key ? std::string("**") : hex_byte(frame[i]);
+    out += hidden[i] ? std::string("**") : hex_byte(frame[i]);
   }
   return out;
 }

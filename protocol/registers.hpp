@@ -114,8 +114,8 @@ std::optional<Bytes> read_product_info_frame(const RegisterLayout& layout);
 // ---- What a log shows ----------------------------------------------------------------------
 
 // The text every log and trace shows for a register command or its answer: hex_text, with each
-// byte that lands in the key's registers as "**", so that no log ever holds a key. Bytes that
-// are no register command (C0/C1/C2 ADDR LEN…) are shown as they are.
+// byte that lands in the key's registers, after any C0/C1/C2 ADDR LEN within the bytes, as "**",
+// so that no log ever holds a key.
 std::string masked_hex_text(ByteView frame, const RegisterLayout& layout);
 
 // ---- RSSI ----------------------------------------------------------------------------------

@@ -507,6 +507,11 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{&E220_LAYOUT, "C0 00 08 00 00 62 00 17 03 12 34",
                  "C0 00 08 00 00 62 00 17 03 ** **"},
         MaskCase{&E220_LAYOUT, "C0 07 01 34", "C0 07 01 **"},
+        // a reply after stray bytes, or two frames in one read
+        MaskCase{&E22_LAYOUT, "00 C1 00 09 00 00 00 62 00 03 03 12 34",
+                 "00 C1 00 09 00 00 00 62 00 03 03 ** **"},
+        MaskCase{&E22_LAYOUT, "FF FF FF C1 07 02 12 34", "FF FF FF C1 07 02 ** **"},
+        MaskCase{&E220_LAYOUT, "C1 00 01 00 C0 06 02 12 34", "C1 00 01 00 C0 06 02 ** **"},
         // no register command: as it is
         MaskCase{&E22_LAYOUT, "C0 C1 C2 C3 00 02", "C0 C1 C2 C3 00 02"},
         MaskCase{&E22_LAYOUT, "C3 C3 C3", "C3 C3 C3"},
