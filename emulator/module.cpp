@@ -183,6 +183,11 @@ std::string Module::frame_text(ByteView bytes) const {
   return registers_ ? masked_hex_text(bytes, registers_->layout()) : hex_text(bytes);
 }
 
+std::string Module::unframed_text(ByteView bytes) const {
+  if (!registers_) return hex_text(bytes);
+  return std::to_string(bytes.size()) + (bytes.size() == 1 ? " byte" : " bytes");
+}
+
 std::optional<Bytes> Module::rssi_answer(bool heard) const {
   const auto settings = register_settings(station());
   if (!settings || !settings->ambient_rssi) return std::nullopt;

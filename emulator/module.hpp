@@ -97,6 +97,10 @@ class Module {
   [[nodiscard]] std::optional<Bytes> answer_cut_short() const;
   // Bytes of its line as a log shows them: a key's registers as **.
   [[nodiscard]] std::string frame_text(ByteView bytes) const;
+  // Bytes outside a command's frame (skipped, or lost while no module listens), as the log shows
+  // them: a register module's may be the rest of a key cut off from its header, so only their
+  // number is shown.
+  [[nodiscard]] std::string unframed_text(ByteView bytes) const;
 
   // The ambient noise its RSSI answer gives, in dBm from -255 to -1.
   void set_noise_dbm(int dbm) { noise_ = rssi_byte_of(dbm); }

@@ -258,15 +258,16 @@ void ServedModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
     if (n == 0) continue;
     const ByteView got(buffer.data(), n);
     if (Clock::now() < absent_until) {
-      log("lost " + hex_text(got) + " (no module on the line)");
+      log("lost " + module_.unframed_text(got) + " (no module on the line)");
       continue;
     }
     if (mode == Mode::sleep) {
-      log("lost " + module_.frame_text(got) + " (the module is in deep sleep)");
+      log("lost " + module_.unframed_text(got) + " (the module is in deep sleep)");
       continue;
     }
     if (mode == Mode::normal) {
-      log("RX " + hex_text(got));
+      // A register write sent on the wrong pins is data here, key and all.
+      log("RX " + module_.frame_text(got));
       // Advanced first, so that a packet due before these bytes came goes without them.
       (void)run_radio(log);
       const auto answer = take_normal(got, log);
@@ -281,7 +282,8 @@ void ServedModule::serve(const std::atomic<bool>& stop, const LogFn& log) {
     pending.insert(pending.end(), got.begin(), got.end());
     Bytes skipped;
     const auto note_skipped = [&] {
-      if (!skipped.empty()) log("skipped " + hex_text(skipped) + " (starts no command)");
+      if (!skipped.empty())
+        log("skipped " + module_.unframed_text(skipped) + " (starts no command)");
       skipped.clear();
     };
     while (const auto frame = module_.next_command(pending, skipped)) {

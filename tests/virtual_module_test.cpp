@@ -676,6 +676,28 @@ TEST(VirtualModels, AnE22AnswersTheRegisterCommandsAndItsTraceMasksTheKey) {
   EXPECT_EQ(hex_text(client.receive(4)), "C1 05 01 12");
 }
 
+// A key's bytes cut off from their header, or sent as data on the wrong pins, reach no trace.
+TEST(VirtualModels, AnE22TracesNoKeyByteOutsideAWholeCommand) {
+  QTemporaryDir dir;
+  const QString link = dir.filePath("e22");
+  Emulator emu;
+  ASSERT_TRUE(emu.start(link, {"--model", "E22-400T22", "--trace"}));
+  const RawClient client(link.toStdString());
+  ASSERT_TRUE(client.is_open());
+  ASSERT_TRUE(client.send(Bytes{0xC0, 0x07, 0x02, 0x5A}));
+  EXPECT_EQ(hex_text(client.receive(3)), "FF FF FF") << "a write cut short";
+  ASSERT_TRUE(client.send(Bytes{0xA5}));  // the rest of it, now a byte that starts no command
+  std::string trace = wait_for_text(emu.process, QProcess::StandardError, "skipped", 5000);
+  emu.process.write("normal\n");
+  ASSERT_TRUE(emu.await_out("module 0: normal\n"));
+  ASSERT_TRUE(client.send(Bytes{0x00, 0xC0, 0x07, 0x02, 0x5A, 0xA5}));
+  trace += wait_for_text(emu.process, QProcess::StandardError, "RX 00 C0 07 02", 5000);
+  EXPECT_NE(trace.find("skipped 1 byte (starts no command)"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("RX 00 C0 07 02 ** **"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("5A"), std::string::npos) << "the key in the trace: " << trace;
+  EXPECT_EQ(trace.find("A5"), std::string::npos) << "the key in the trace: " << trace;
+}
+
 // The late answer to a write, its cut-short frames refused, and the noise it was given.
 TEST(VirtualModels, AnE220AnswersAWriteLateAndReportsTheNoiseItWasGiven) {
   QTemporaryDir dir;
