@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "e32ctl/identify.hpp"
 #include "e32ctl/output.hpp"
 #include "e32ctl/register_jobs.hpp"
 #include "e32ctl/stop.hpp"
@@ -512,6 +513,7 @@ namespace {
 
 Outcome run_session(SerialPort& port, const Job& job, GatePass& gate) {
   const Request& r = *job.request;
+  if (r.command == Command::identify) return identify_on_port(port, job);
   if (r.chosen != nullptr && family_of(*r.chosen).registers != nullptr)
     return run_register_session(port, job, *r.chosen, gate);
   Session session(port, job);
