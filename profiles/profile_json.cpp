@@ -171,9 +171,9 @@ ProfileInput read_e32_profile(const QByteArray& text, const std::string& source,
       continue;
     }
     settings.push_back(
-        {place, {field, model != nullptr && field->key == "tx_power_dbm"
-                            ? profile_value(*field, probe)
-                            : *value}});
+        {place,
+         {field, model != nullptr && field->key == "tx_power_dbm" ? profile_value(*field, probe)
+                                                                  : *value}});
   }
   std::stable_sort(errors.begin(), errors.end(), by_place<Message>);
   for (auto& [place, text] : errors) {
