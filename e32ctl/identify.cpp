@@ -103,15 +103,15 @@ class Identify {
     Found found{&f, pins, {}, {}};
     const int channel = parsed.data[channel_register(layout)];
     found.json.insert(QStringLiteral("channel"), channel);
-    // Both bands have channels 0 to 80; only those above tell the 400 band.
-    const Model* wide = nullptr;
-    const Model* narrow = nullptr;
+    // Both bands have channels 0 to 80: the band is told only where one band alone has it.
+    const BandEntry* band = nullptr;
+    bool bands_differ = false;
     for (const Model& m : MODELS) {
-      if (m.family != f.id) continue;
-      if (wide == nullptr || m.band.max_channel > wide->band.max_channel) wide = &m;
-      if (narrow == nullptr || m.band.max_channel < narrow->band.max_channel) narrow = &m;
+      if (m.family != f.id || channel > m.band.max_channel) continue;
+      bands_differ = bands_differ || (band != nullptr && band != &band_of_model(m));
+      band = &band_of_model(m);
     }
-    const BandEntry* band = channel > narrow->band.max_channel ? &band_of_model(*wide) : nullptr;
+    if (bands_differ) band = nullptr;
     found.said = "channel " + std::to_string(channel) +
                  (band != nullptr ? ", which only the " + band_key(*band) + " band has"
                                   : ", which does not tell the band");
