@@ -24,7 +24,7 @@ struct CommandInfo {
   const char* summary;
 };
 
-constexpr std::array<CommandInfo, 10> COMMANDS{{
+constexpr std::array<CommandInfo, 11> COMMANDS{{
     {Command::ports, "ports", "List the serial ports and their adapters.", "ports",
      "The serial ports: device, description, manufacturer, serial number, USB VID:PID."},
     {Command::read, "read", "Read the parameter record and show it as a profile.",
@@ -83,6 +83,16 @@ constexpr std::array<CommandInfo, 10> COMMANDS{{
      "their family's rules (E22: channel, air rate, network id and key; E220: channel, air rate "
      "and key); a key read off a module is not compared, and modules of two families never "
      "hear each other. Exit 0 when every pair can talk, 1 when some cannot."},
+    {Command::identify, "identify", "Tell which family answers on each port, and at which pins.",
+     "identify",
+     "Tell which family (E32, E22, E220) answers on each port, at which mode pins, and what its "
+     "answer says of the model; only reads are sent. Each family's read is tried at the pins as "
+     "they are; with --auto-drive, at each family's configuration pins in turn (E32 and E220: "
+     "M0 and M1 high; E22: M0 low, M1 high). An E32 answers its six-byte read, and its version "
+     "record gives the band; an E22 or E220 answers that read FF FF FF or not at all, and a "
+     "read of its registers instead: nine for an E22, eight for an E220, which refuses the "
+     "ninth. A register record tells the band only by a channel above 80. Exit 0 when a module "
+     "answered on every port, 1 when none did on some port."},
     {Command::link_test, "link-test",
      "Send probes over the air between two modules and count them.",
      "link-test --port A --port B [--count N] [--size BYTES] [--interval MS] [--one-way] "
@@ -394,6 +404,7 @@ void add_command_options(QCommandLineParser& parser, Command command) {
       break;
     case Command::ports:
     case Command::version:
+    case Command::identify:
       break;
   }
 }

@@ -24,7 +24,22 @@ int defaults_command(const Request& r) {
   }
   const auto band = band_option(request.band);
   if (const auto* e = std::get_if<std::string>(&band)) return refuse({*e});
-  const FormTexts form = factory_defaults(*std::get<const BandEntry*>(band));
+  FormTexts form = factory_defaults(*std::get<const BandEntry*>(band));
+  if (model != nullptr) {
+    // The kind's own channel and FEC; the rest of the record is its band's.
+    form.chan = std::to_string(model->default_channel);
+    form.fec = value_to_label(FEC_TABLE, model->default_fec_on ? 1 : 0);
+    if (r.json) {
+      print_out(json_text(model_profile_object(*model, form)));
+      return DONE;
+    }
+    std::string text = "model: " + std::string(model->name) +
+                       "\nfamily: " + std::string(family_of(*model).name) + "\n";
+    for (const auto& [key, value] : model_form_profile(*model, form))
+      text += std::string(key) + ": " + value_text(value) + "\n";
+    print_out(text);
+    return DONE;
+  }
   if (r.json) {
     print_out(json_text(profile_object(form, true)));
   } else {

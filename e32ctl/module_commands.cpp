@@ -107,7 +107,10 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
     std::optional<Message> invalid;
     if (const auto* bad = std::get_if<InvalidInput>(&value))
       invalid = bad->text;
-    else if (const auto refusal = set_profile_value(*field, std::get<ProfileValue>(value), probe))
+    else if (const auto refusal =
+                 model != nullptr
+                     ? set_model_value(*model, *field, std::get<ProfileValue>(value), probe)
+                     : set_profile_value(*field, std::get<ProfileValue>(value), probe))
       invalid = must_be(*refusal);
     if (invalid) {
       errors.push_back("--" + std::string(field->option) + " " + english(*invalid) + ", not " +
@@ -117,7 +120,10 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
     // Over the profile's value of the same key.
     const ProfileField* target = field;
     std::erase_if(plan.settings, [target](const auto& s) { return s.first == target; });
-    plan.settings.emplace_back(field, std::get<ProfileValue>(value));
+    // A model's power as the form holds it.
+    plan.settings.emplace_back(field, model != nullptr && field->key == "tx_power_dbm"
+                                          ? profile_value(*field, probe)
+                                          : std::get<ProfileValue>(value));
   }
   if (!errors.empty()) return errors;
   for (const auto& [field, value] : plan.settings) {

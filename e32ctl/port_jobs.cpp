@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "e32ctl/identify.hpp"
 #include "e32ctl/output.hpp"
 #include "e32ctl/register_jobs.hpp"
 #include "e32ctl/stop.hpp"
@@ -192,6 +193,25 @@ void profile_lines(const FormTexts& form, const BandEntry* band, std::vector<std
                     (key == "band" ? band_name(band) : value_text(value)));
 }
 
+// An E32 model's record: its model and family, its own power, and its channel's frequency by
+// its own plan.
+Outcome model_read(const Model& model, const FormTexts& form, const ParamFrame& frame) {
+  std::vector<std::string> lines{"model: " + std::string(model.name),
+                                 "family: " + std::string(family_of(model).name)};
+  for (const auto& [key, value] : model_form_profile(model, form))
+    lines.push_back(std::string(key) + ": " + value_text(value));
+  const auto khz = channel_khz(model, frame.chan);
+  lines.push_back("frequency_mhz: " + (khz ? mhz_text(*khz) : std::string("unknown")));
+  lines.push_back("frame: " + hex_text(frame.bytes()));
+  QJsonObject json = model_profile_object(model, form);
+  json.insert(QStringLiteral("frequency_mhz"),
+              khz ? QJsonValue(static_cast<double>(*khz) / KHZ_PER_MHZ) : QJsonValue());
+  json.insert(QStringLiteral("frame"), json_string(hex_text(frame.bytes())));
+  Outcome out = done(json, lines);
+  out.held = frame;
+  return out;
+}
+
 Outcome read_job(Session& s, const Request& r) {
   auto record = s.read_record();
   if (auto* f = std::get_if<Failure>(&record)) return failed(*f);
@@ -205,6 +225,7 @@ Outcome read_job(Session& s, const Request& r) {
   }
   FormTexts form = factory_defaults(band != nullptr ? *band : BAND_TABLE.front());
   apply_frame_to_form(frame, form);
+  if (r.chosen != nullptr) return model_read(*r.chosen, form, frame);
   std::optional<int> freq;
   if (band != nullptr) freq = frequency_mhz(*band, frame.chan);
   profile_lines(form, band, lines);
@@ -246,13 +267,22 @@ Outcome reset_job(Session& s, const Request& r) {
 
 // The settings that differ, as (key, old, new); the band and the save mode are no settings of
 // the record.
-QJsonArray changes_between(const FormTexts& was, const FormTexts& now,
+// An E32 model's settings with its own power; a module without one as the form has them.
+std::vector<std::pair<std::string_view, ProfileValue>> settings_of(const Model* model,
+                                                                   const FormTexts& form) {
+  return model != nullptr ? model_form_profile(*model, form) : form_profile(form);
+}
+
+QJsonArray changes_between(const Model* model, const FormTexts& was, const FormTexts& now,
                            std::vector<std::string>& lines) {
   QJsonArray changes;
-  for (const ProfileField& field : PROFILE_FIELDS) {
+  const auto old_values = settings_of(model, was);
+  const auto new_values = settings_of(model, now);
+  for (std::size_t i = 0; i < old_values.size(); ++i) {
+    const ProfileField& field = PROFILE_FIELDS[i];
     if (field.key == "band" || field.key == "save") continue;
-    const ProfileValue old_value = profile_value(field, was);
-    const ProfileValue new_value = profile_value(field, now);
+    const ProfileValue& old_value = old_values[i].second;
+    const ProfileValue& new_value = new_values[i].second;
     if (old_value == new_value) continue;
     lines.push_back(std::string(field.key) + ": " + value_text(old_value) + " -> " +
                     value_text(new_value));
@@ -316,7 +346,12 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
 
   std::vector<std::string> lines;
   QJsonObject json;
-  json.insert(QStringLiteral("changes"), changes_between(was, asked, lines));
+  const Model* model = r.chosen;
+  if (model != nullptr) {
+    lines.push_back("model: " + std::string(model->name));
+    json.insert(QStringLiteral("model"), json_string(std::string(model->name)));
+  }
+  json.insert(QStringLiteral("changes"), changes_between(model, was, asked, lines));
   json.insert(QStringLiteral("frame"), json_string(hex_text(frame.bytes())));
   json.insert(QStringLiteral("saved"), frame.head == HEAD_SAVE);
   lines.push_back("frame: " + hex_text(frame.bytes()));
@@ -367,10 +402,13 @@ Outcome write_job(Session& s, const Request& r, const WritePlan& plan, GatePass&
     FormTexts held = asked;
     apply_frame_to_form(got, held);
     std::string differ;
-    for (const ProfileField& field : PROFILE_FIELDS) {
+    const auto held_values = settings_of(model, held);
+    const auto asked_values = settings_of(model, asked);
+    for (std::size_t i = 0; i < held_values.size(); ++i) {
+      const ProfileField& field = PROFILE_FIELDS[i];
       if (field.key == "band" || field.key == "save") continue;
-      const auto held_value = profile_value(field, held);
-      const auto asked_value = profile_value(field, asked);
+      const ProfileValue& held_value = held_values[i].second;
+      const ProfileValue& asked_value = asked_values[i].second;
       if (held_value == asked_value) continue;
       differ += (differ.empty() ? "" : ", ") + std::string(field.key) + " " +
                 value_text(held_value) + ", asked " + value_text(asked_value);
@@ -475,6 +513,7 @@ namespace {
 
 Outcome run_session(SerialPort& port, const Job& job, GatePass& gate) {
   const Request& r = *job.request;
+  if (r.command == Command::identify) return identify_on_port(port, job);
   if (r.chosen != nullptr && family_of(*r.chosen).registers != nullptr)
     return run_register_session(port, job, *r.chosen, gate);
   Session session(port, job);

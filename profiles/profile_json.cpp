@@ -121,8 +121,10 @@ QStringList keys_in_order(const QByteArray& text) {
 
 namespace {
 
-// `model_named`: the keys that name the model are no E32 settings, and are left to the caller.
-ProfileInput read_e32_profile(const QByteArray& text, const std::string& source, bool model_named) {
+// `model`, when the profile names one: the keys that name it are no E32 settings, and are left
+// to the caller; its values are the model's, held as the form holds them.
+ProfileInput read_e32_profile(const QByteArray& text, const std::string& source,
+                              const Model* model) {
   ProfileInput input;
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
@@ -148,7 +150,7 @@ ProfileInput read_e32_profile(const QByteArray& text, const std::string& source,
     const std::string key = it.key().toStdString();
     const std::size_t place = place_of(it.key());
     const ProfileField* field = find_profile_key(key);
-    if (model_named && (key == MODEL_KEY || key == FAMILY_KEY)) continue;
+    if (model != nullptr && (key == MODEL_KEY || key == FAMILY_KEY)) continue;
     if (field == nullptr) {
       if (std::find(PROFILE_INFO_KEYS.begin(), PROFILE_INFO_KEYS.end(), key) !=
           PROFILE_INFO_KEYS.end())
@@ -160,13 +162,18 @@ ProfileInput read_e32_profile(const QByteArray& text, const std::string& source,
     if (field->key == "band" && it.value().isNull()) continue;
     const auto value = to_value(it.value());
     FormTexts probe;
-    const auto refusal = value ? set_profile_value(*field, *value, probe)
-                               : std::optional<Refusal>(Refusal{field->kind, std::nullopt});
+    std::optional<Refusal> refusal = Refusal{field->kind, std::nullopt};
+    if (value)
+      refusal = model != nullptr ? set_model_value(*model, *field, *value, probe)
+                                 : set_profile_value(*field, *value, probe);
     if (refusal) {
       errors.push_back({place, value_refused(source, key, *refusal, value, it.value())});
       continue;
     }
-    settings.push_back({place, {field, *value}});
+    settings.push_back(
+        {place,
+         {field, model != nullptr && field->key == "tx_power_dbm" ? profile_value(*field, probe)
+                                                                  : *value}});
   }
   std::stable_sort(errors.begin(), errors.end(), by_place<Message>);
   for (auto& [place, text] : errors) {
@@ -186,7 +193,7 @@ ProfileInput read_e32_profile(const QByteArray& text, const std::string& source,
 }  // namespace
 
 ProfileInput read_profile(const QByteArray& text, const std::string& source) {
-  return read_e32_profile(text, source, false);
+  return read_e32_profile(text, source, nullptr);
 }
 
 namespace {
@@ -282,7 +289,7 @@ ModuleProfile read_module_profile(const QByteArray& text, const std::string& sou
                  given ? value_text(*given) : value_text_of_json(object.value(family_key)))});
   }
   if (family_of(*model).registers == nullptr) {
-    ProfileInput input = read_e32_profile(text, source, true);
+    ProfileInput input = read_e32_profile(text, source, model);
     for (std::size_t i = 0; i < input.errors.size(); ++i)
       errors.push_back({input.error_places[i], input.errors[i]});
     const std::string band = band_key(band_of_model(*model));
@@ -443,6 +450,14 @@ QJsonObject profile_object(const FormTexts& form, bool band_known) {
     object.insert(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
                   json_value(value));
   if (!band_known) object.insert(QStringLiteral("band"), QJsonValue::Null);
+  return object;
+}
+
+QJsonObject model_profile_object(const Model& model, const FormTexts& form) {
+  QJsonObject object{{text_of(MODEL_KEY), text_of(model.name)},
+                     {text_of(FAMILY_KEY), text_of(family_of(model).name)}};
+  for (const auto& [key, value] : model_form_profile(model, form))
+    object.insert(text_of(key), json_value(value));
   return object;
 }
 

@@ -152,4 +152,7 @@ QJsonValue json_value(const ProfileValue& value);
 // The profile of a form; "band" is null when `band_known` is false.
 QJsonObject profile_object(const FormTexts& form, bool band_known);
 
+// The profile of an E32 model's form, with its model and family, its band and power its own.
+QJsonObject model_profile_object(const Model& model, const FormTexts& form);
+
 }  // namespace e32

@@ -156,6 +156,41 @@ std::vector<std::pair<std::string_view, ProfileValue>> form_profile(const FormTe
   return out;
 }
 
+namespace {
+
+bool is_power(const ProfileField& field) { return field.text == &FormTexts::power; }
+
+}  // namespace
+
+std::optional<Refusal> set_model_value(const Model& model, const ProfileField& field,
+                                       const ProfileValue& value, FormTexts& form) {
+  const auto* dbm = std::get_if<long long>(&value);
+  if (!is_power(field) || dbm == nullptr) return set_profile_value(field, value, form);
+  std::string listed;
+  for (const NumberRow& row : model.power) {
+    if (row.label == *dbm) {
+      form.power = std::to_string(value_to_label(POWER_TABLE, row.code));
+      return std::nullopt;
+    }
+    listed += (listed.empty() ? "" : ", ") + std::to_string(row.label);
+  }
+  return Refusal{field.kind, listed};
+}
+
+std::vector<std::pair<std::string_view, ProfileValue>> model_form_profile(const Model& model,
+                                                                          const FormTexts& form) {
+  auto out = form_profile(form);
+  const std::string band = band_key(band_of_model(model));
+  for (auto& [key, value] : out) {
+    const ProfileField& field = *find_profile_key(key);
+    if (is_power(field))
+      value = value_to_label(model.power, label_to_code(POWER_TABLE, std::get<long long>(value)));
+    else if (key == "band")
+      value = band;
+  }
+  return out;
+}
+
 std::string band_key(const BandEntry& band) { return first_word(band.label); }
 
 const BandEntry* band_of_key(std::string_view key) {

@@ -100,6 +100,18 @@ std::variant<ProfileValue, InvalidInput> option_value(ValueKind kind, std::strin
 // Every setting of a form, in PROFILE_FIELDS order.
 std::vector<std::pair<std::string_view, ProfileValue>> form_profile(const FormTexts& form);
 
+// ---- The E32's other kinds -------------------------------------------------------------------
+
+// An E32 model's value of a setting as the form holds it: its power is the form's power of the
+// same code (30 dBm on a 30 dBm kind is the form's 20), and a power the model lacks is refused
+// with the model's powers. Every other setting as set_profile_value takes it.
+std::optional<Refusal> set_model_value(const Model& model, const ProfileField& field,
+                                       const ProfileValue& value, FormTexts& form);
+
+// Every setting of an E32 model's form, as form_profile gives them, its power the model's own.
+std::vector<std::pair<std::string_view, ProfileValue>> model_form_profile(const Model& model,
+                                                                          const FormTexts& form);
+
 // "400" and "900".
 std::string band_key(const BandEntry& band);
 const BandEntry* band_of_key(std::string_view key);
