@@ -28,7 +28,8 @@ enum class Command {
   emulate,
   provision,
   check,
-  link_test
+  link_test,
+  rssi
 };
 
 struct Request {

@@ -14,5 +14,6 @@ int module_command(link::SerialSystem& serial, Request r);
 int provision_command(link::SerialSystem& serial, Request r);
 int check_command(link::SerialSystem& serial, Request r);
 int link_test_command(link::SerialSystem& serial, Request r);
+int rssi_command(link::SerialSystem& serial, Request r);
 
 }  // namespace e32::cli

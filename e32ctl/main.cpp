@@ -31,6 +31,8 @@ int run(const Request& request) {
       return check_command(*serial, request);
     case Command::link_test:
       return link_test_command(*serial, request);
+    case Command::rssi:
+      return rssi_command(*serial, request);
     default:
       return module_command(*serial, request);
   }
