@@ -264,7 +264,7 @@ TEST(E32ctlHelp, GivesEachCommandOneLineAndFitsATerminal) {
   }
   EXPECT_EQ(names,
             (std::vector<std::string>{"ports", "read", "write", "version", "reset", "defaults",
-                                      "provision", "check", "link-test", "emulate"}));
+                                      "provision", "check", "link-test", "rssi", "emulate"}));
   for (const std::string& name : names) {
     const Outcome own = e32ctl({QString::fromStdString(name), "--help"});
     EXPECT_NE(own.out.find("\nExit status: 0 done;"), std::string::npos) << name;
