@@ -391,7 +391,9 @@ TEST_P(FamiliesOnTheAir, TheLinkTestCountsWhatTheirFamilysRulesLetThrough) {
   }
   // The air model at the family's own rate: 32 bytes are 5 ms on the air at 62.5k, beside some
   // 70 ms on the two UARTs at 9600 baud.
-  if (c.talk) EXPECT_LT(d["expected_ms"].toDouble(), 80.0) << r.out;
+  if (c.talk) {
+    EXPECT_LT(d["expected_ms"].toDouble(), 80.0) << r.out;
+  }
   EXPECT_EQ(r.out.find("4660"), std::string::npos) << "a key in " << r.out;
   const AirCounts air = parse_counts(emulator.counts());
   EXPECT_EQ(air.sent, 3);
