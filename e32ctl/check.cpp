@@ -56,6 +56,8 @@ PairVerdict register_pair(const NamedStation& from, NamedStation to) {
   return verdict;
 }
 
+}  // namespace
+
 PairVerdict module_pair(const NamedStation& from, const NamedStation& to) {
   const bool from_registers = from.station.model != nullptr;
   const bool to_registers = to.station.model != nullptr;
@@ -67,8 +69,6 @@ PairVerdict module_pair(const NamedStation& from, const NamedStation& to) {
   verdict.ok = verdict.reasons.empty();
   return verdict;
 }
-
-}  // namespace
 
 std::vector<std::string> pair_lines(const std::string& from, const std::string& to,
                                     const PairVerdict& verdict) {

@@ -24,7 +24,7 @@ struct CommandInfo {
   const char* summary;
 };
 
-constexpr std::array<CommandInfo, 11> COMMANDS{{
+constexpr std::array<CommandInfo, 12> COMMANDS{{
     {Command::ports, "ports", "List the serial ports and their adapters.", "ports",
      "The serial ports: device, description, manufacturer, serial number, USB VID:PID."},
     {Command::read, "read", "Read the parameter record and show it as a profile.",
@@ -108,8 +108,20 @@ constexpr std::array<CommandInfo, 11> COMMANDS{{
      "'e32ctl emulate' do not see RTS/DTR: set their mode on the emulator. Those of --port "
      "virtual:N follow RTS/DTR as wired modules do, and a port opens in Mode 3: give "
      "--auto-drive, as in 'e32ctl --port virtual:1 --port virtual:2 --auto-drive link-test'. "
+     "With --model of an E22 or E220 both are of that model, read with its pins and judged by its "
+     "family's rules; a --profile that names a model gives that port its model. "
      "Exit 0 when every direction got at least --min-success percent (100) intact, 1 "
      "otherwise."},
+    {Command::rssi, "rssi", "Read an E22's or E220's noise and last message's strength.",
+     "rssi --model NAME",
+     "Read the ambient noise and the last message's strength, in dBm, that an E22 or E220 "
+     "reports in transmission mode (Mode 0) with ambient RSSI on in its record: C0 C1 C2 C3 00 "
+     "02, answered C1 00 02 NOISE LAST, each -(256 - byte) dBm; a last byte of 0 is said as none "
+     "received yet. With --auto-drive its record is read in configuration first (a module with "
+     "ambient RSSI off is told how to turn it on, and nothing is sent), then both pins are held "
+     "low for the command and released after; without it the module must be in Mode 0 "
+     "already, its UART at 9600 8N1. An E32 has no such command (status 2). Exit 0 when it "
+     "answered, 1 when not."},
     {Command::emulate, "emulate", "Run virtual modules on pseudo-terminals: no hardware needed.",
      "emulate [--band 400|900] [--model NAME] [--link PATH] [--fault MODE] [--swap-every MS] "
      "[--count N] [--profile FILE]... [--mode config|normal] [--loss P] [--corrupt P] [--seed S] "
@@ -132,7 +144,8 @@ constexpr std::array<CommandInfo, 11> COMMANDS{{
      "a new module of the model's factory defaults on the line every MS milliseconds, after half a "
      "second in which nothing answers, as a technician swaps units on an adapter. --count N runs "
      "N modules on one simulated air, linked at PATH0 to PATH{N-1}, module K from the K-th "
-     "--profile (the last for the rest). In Mode 0 (--mode normal) what a host writes goes over "
+     "--profile (the last for the rest); a profile that names an E22 or E220 gives its record, "
+     "and must be of --model's model. In Mode 0 (--mode normal) what a host writes goes over "
      "the air, in packets of up to 58 bytes (an E22's or E220's sub-packet), to every other "
      "module in Mode 0 of its family that hears it. --loss "
      "and --corrupt lose packets or flip a bit, repeatably from --seed. Standard input moves the "
@@ -405,6 +418,7 @@ void add_command_options(QCommandLineParser& parser, Command command) {
     case Command::ports:
     case Command::version:
     case Command::identify:
+    case Command::rssi:
       break;
   }
 }

@@ -29,7 +29,8 @@ enum class Command {
   provision,
   check,
   link_test,
-  identify
+  identify,
+  rssi
 };
 
 struct Request {

@@ -15,5 +15,6 @@ int provision_command(link::SerialSystem& serial, Request r);
 int check_command(link::SerialSystem& serial, Request r);
 int link_test_command(link::SerialSystem& serial, Request r);
 int identify_command(link::SerialSystem& serial, Request r);
+int rssi_command(link::SerialSystem& serial, Request r);
 
 }  // namespace e32::cli

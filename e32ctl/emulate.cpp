@@ -15,19 +15,23 @@ namespace e32::cli {
 namespace {
 
 // A module as a profile file has it, as a unit of that band comes from the factory; of the
-// model asked for, when one was.
+// model asked for, when one was, and of the model the profile names, which must be the same.
 std::variant<emulator::Module, std::vector<std::string>> module_of(const std::string& path,
                                                                    const BandEntry& band,
                                                                    const Model* model,
                                                                    const emulator::Fault& fault) {
-  // Profiles hold the six-byte record alone.
-  if (model != nullptr && family_of(*model).registers != nullptr)
-    return std::vector<std::string>{path + ": a profile cannot give an " +
-                                    std::string(model->name) +
-                                    " its registers; run it without --profile"};
-  auto station = station_of_profile_file(path, band);
+  auto station = station_of_module_profile_file(path, band);
   if (auto* errors = std::get_if<std::vector<Message>>(&station)) return english_texts(*errors);
   const Station& s = std::get<Station>(station);
+  const bool of_registers = model != nullptr && family_of(*model).registers != nullptr;
+  if (s.model != nullptr || of_registers) {
+    if (model != nullptr && s.model != model)
+      return std::vector<std::string>{
+          path + ": the profile is of " +
+          (s.model != nullptr ? "the " + std::string(s.model->name) : std::string("an E32")) +
+          ", --model gives the " + std::string(model->name)};
+    return emulator::Module(emulator::RegisterFile(*s.model, s.registers), fault);
+  }
   if (model == nullptr) return emulator::Module(s.record, emulator::version_of(*s.band), fault);
   if (s.band != &band)
     return std::vector<std::string>{path + ": the profile is of the " + band_key(*s.band) +
@@ -56,6 +60,7 @@ std::variant<std::vector<emulator::Bench::Unit>, std::vector<std::string>> units
       errors.insert(errors.end(), e->begin(), e->end());
     else
       starts.push_back(std::get<emulator::Module>(module));
+    if (r.noise_dbm && !starts.empty()) starts.back().set_noise_dbm(static_cast<int>(*r.noise_dbm));
   }
   if (!errors.empty()) return errors;
   if (starts.empty()) starts.push_back(fresh_module(band, model, fault, r));

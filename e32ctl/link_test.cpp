@@ -80,6 +80,26 @@ std::variant<std::array<std::uint8_t, 3>, std::string> header_of(const std::stri
                                      static_cast<std::uint8_t>(*channel)};
 }
 
+// A module as it comes from the factory: of the model asked for, else an E32 of the band.
+Station factory_station(const Request& r, const BandEntry& band) {
+  if (r.chosen != nullptr && family_of(*r.chosen).registers != nullptr) {
+    const auto record = encode_record(*r.chosen, *model_defaults(*r.chosen));
+    return {&band_of_model(*r.chosen), {}, r.chosen, std::get<Bytes>(record)};
+  }
+  FormTexts defaults = factory_defaults(band);
+  return {&band, std::get<ParamFrame>(gather_param_frame(defaults))};
+}
+
+// The baud and parity codes of a station's UART, as the six-byte record and the registers
+// alike number them.
+std::pair<int, int> uart_codes(const Station& station) {
+  if (station.model != nullptr)
+    return {register_code(station, RegisterField::uart_baud).value_or(3),
+            register_code(station, RegisterField::parity).value_or(0)};
+  const SpedFields sped = unpack_sped(station.record.sped);
+  return {sped.baud_code, sped.parity_code};
+}
+
 // The two ends as the options describe them, before any port is opened; or the usage errors.
 std::variant<std::array<End, 2>, std::vector<std::string>> ends_of(const Request& r,
                                                                    const BandEntry& band) {
@@ -93,11 +113,9 @@ std::variant<std::array<End, 2>, std::vector<std::string>> ends_of(const Request
     errors.emplace_back(r.one_way ? "--to is given once with --one-way: where A sends"
                                   : "--to is given twice, once for each port: where A sends, "
                                     "then where B sends");
-  std::array<End, 2> ends{End{r.ports[0], {&band, {}}, {}}, End{r.ports[1], {&band, {}}, {}}};
   // Without records: the factory defaults, as modules are delivered, transparent.
-  FormTexts defaults = factory_defaults(band);
-  const auto record = gather_param_frame(defaults);
-  for (End& end : ends) end.station.record = std::get<ParamFrame>(record);
+  std::array<End, 2> ends{End{r.ports[0], factory_station(r, band), {}},
+                          End{r.ports[1], factory_station(r, band), {}}};
   if (!r.port_profiles.empty() && errors.empty()) {
     auto stations = profile_stations(r.port_profiles, band);
     if (auto* e = std::get_if<std::vector<std::string>>(&stations))
@@ -114,9 +132,7 @@ std::variant<std::array<End, 2>, std::vector<std::string>> ends_of(const Request
     }
     ends[i].header = std::get<std::array<std::uint8_t, 3>>(header);
     // A header is a fixed sender's: its three bytes cross the UART but not the air.
-    OptionFields option = unpack_option(ends[i].station.record.option);
-    option.fixed = 1;
-    ends[i].station.record.option = pack_option(option);
+    make_fixed_sender(ends[i].station);
   }
   if (!errors.empty()) return errors;
   return ends;
@@ -126,8 +142,7 @@ std::variant<std::array<End, 2>, std::vector<std::string>> ends_of(const Request
 void settle_headers(std::array<End, 2>& ends) {
   for (std::size_t i = 0; i < 2; ++i) {
     if (ends[i].header) continue;
-    if (unpack_option(ends[i].station.record.option).fixed != 0)
-      ends[i].header = fixed_header(ends[1 - i].station);
+    if (sends_fixed(ends[i].station)) ends[i].header = fixed_header(ends[1 - i].station);
   }
 }
 
@@ -147,7 +162,7 @@ class LinkTest {
     const auto limit = 2 * expected + PROBE_MARGIN;
     // Bytes are still coming in while the last came within a few byte times and the margin:
     // scheduling and USB latency leave gaps in a steady stream too.
-    const auto coming = IDLE_BYTE_TIMES * uart_byte_time(d.to->station.record) + PROBE_MARGIN;
+    const auto coming = IDLE_BYTE_TIMES * uart_byte_time(d.to->station) + PROBE_MARGIN;
     tx.discard_input();
     rx.discard_input();
     ProbeScanner scanner;
@@ -316,6 +331,8 @@ std::vector<std::string> direction_lines(const Direction& d) {
 
 int link_test_command(link::SerialSystem& serial, Request r) {
   install_stop_handlers();
+  // A model's band, where --band does not give it.
+  if (r.chosen != nullptr && !r.band) r.band = band_key(band_of_model(*r.chosen));
   const auto band = band_option(r.band);
   if (const auto* e = std::get_if<std::string>(&band)) return refuse({*e});
   if (r.ports.size() != 2) return refuse({"link-test takes two ports: --port A --port B"});
@@ -328,11 +345,16 @@ int link_test_command(link::SerialSystem& serial, Request r) {
     // In Mode 3, as read does; the lines are released when each port closes.
     const auto read = read_stations(serial, r, r.ports);
     if (const int* status = std::get_if<int>(&read)) return *status;
-    for (std::size_t i = 0; i < 2; ++i) ends[i].station = std::get<std::vector<Station>>(read)[i];
+    std::array<NamedStation, 2> read_ends;
+    for (std::size_t i = 0; i < 2; ++i) {
+      ends[i].station = std::get<std::vector<Station>>(read)[i];
+      // A register module's key reads 0, which is not its key.
+      read_ends[i] = {ends[i].name, ends[i].station, ends[i].station.model != nullptr};
+    }
     bool talk = true;
     std::string refusal;
     for (std::size_t i = 0; i < (r.one_way ? 1U : 2U); ++i) {
-      const PairVerdict verdict = check_pair(ends[i].station, ends[1 - i].station);
+      const PairVerdict verdict = module_pair(read_ends[i], read_ends[1 - i]);
       talk = talk && verdict.ok;
       for (const std::string& line : pair_lines(ends[i].name, ends[1 - i].name, verdict))
         refusal += line + "\n";
@@ -347,11 +369,10 @@ int link_test_command(link::SerialSystem& serial, Request r) {
 
   std::array<std::unique_ptr<link::SerialPort>, 2> ports;
   for (std::size_t i = 0; i < 2; ++i) {
-    const SpedFields uart = unpack_sped(ends[i].station.record.sped);
+    const auto [baud_code, parity_code] = uart_codes(ends[i].station);
     try {
-      ports[i] =
-          serial.open({r.ports[i], static_cast<int>(value_to_label(BAUD_TABLE, uart.baud_code)),
-                       READ_SLICE, &stop_requested, uart.parity_code});
+      ports[i] = serial.open({r.ports[i], static_cast<int>(value_to_label(BAUD_TABLE, baud_code)),
+                              READ_SLICE, &stop_requested, parity_code});
     } catch (const link::SerialError& e) {
       print_err("e32ctl: " + r.ports[i] + ": cannot open the port: " + e.what() + "\n");
       return PORT_FAILED;

@@ -33,6 +33,8 @@ int run(const Request& request) {
       return link_test_command(*serial, request);
     case Command::identify:
       return identify_command(*serial, request);
+    case Command::rssi:
+      return rssi_command(*serial, request);
     default:
       return module_command(*serial, request);
   }

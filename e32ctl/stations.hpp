@@ -30,6 +30,10 @@ std::variant<std::vector<NamedStation>, std::vector<std::string>> profile_statio
 std::variant<std::vector<Station>, int> read_stations(link::SerialSystem& serial, const Request& r,
                                                       const std::vector<std::string>& ports);
 
+// Whether what `from` sends reaches `to`, by the rules of their families; a key read off a
+// module is taken as the sender's and said to be unchecked.
+PairVerdict module_pair(const NamedStation& from, const NamedStation& to);
+
 // The human lines of one ordered pair's verdict: "A -> B: yes" or "A -> B: no: why", the
 // header a fixed sender needs, and the advisories.
 std::vector<std::string> pair_lines(const std::string& from, const std::string& to,

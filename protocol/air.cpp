@@ -208,7 +208,11 @@ std::vector<std::string> reasons_not_heard(const Transmission& sent, const Stati
 }
 
 std::array<std::uint8_t, 3> fixed_header(const Station& receiver) {
-  return {receiver.record.addh, receiver.record.addl, receiver.record.chan};
+  if (receiver.model == nullptr)
+    return {receiver.record.addh, receiver.record.addl, receiver.record.chan};
+  const int address = register_code(receiver, RegisterField::address).value_or(0);
+  return {static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
+          static_cast<std::uint8_t>(register_code(receiver, RegisterField::channel).value_or(0))};
 }
 
 PairVerdict check_pair(const Station& from, const Station& to) {
@@ -262,6 +266,22 @@ bool sends_fixed(const Station& station) {
   return register_code(station, RegisterField::transmit_mode).value_or(0) != 0;
 }
 
+void make_fixed_sender(Station& station) {
+  const RegisterLayout* layout = layout_of(station);
+  if (layout == nullptr) {
+    OptionFields option = unpack_option(station.record.option);
+    option.fixed = 1;
+    station.record.option = pack_option(option);
+    return;
+  }
+  if (station.registers.size() < layout->length) return;
+  for (const RegisterPlace& place : layout->places) {
+    if (place.field != RegisterField::transmit_mode) continue;
+    std::uint8_t& reg = station.registers[place.reg];
+    reg = static_cast<std::uint8_t>((reg & ~place.bits.place(-1)) | place.bits.place(1));
+  }
+}
+
 std::chrono::microseconds uart_byte_time(const Station& station) {
   if (station.model == nullptr) return uart_byte_time(station.record);
   return uart_byte_time(register_code(station, RegisterField::uart_baud).value_or(3),
@@ -289,18 +309,19 @@ std::chrono::microseconds uart_byte_time(const ParamFrame& record) {
 
 std::chrono::microseconds message_time(std::size_t bytes, const Station& sender,
                                        const Station& receiver) {
-  const bool fixed = unpack_option(sender.record.option).fixed != 0;
-  const std::size_t payload = fixed && bytes >= 3 ? bytes - 3 : bytes;
-  const auto tx_byte = uart_byte_time(sender.record);
-  const auto rx_byte = uart_byte_time(receiver.record);
+  const std::size_t payload = sends_fixed(sender) && bytes >= 3 ? bytes - 3 : bytes;
+  const auto tx_byte = uart_byte_time(sender);
+  const auto rx_byte = uart_byte_time(receiver);
+  const Transmission sent = transparent_from(sender);
+  const std::size_t sub_packet = sub_packet_of(sender);
   // The packets go one after the other once the message is in and the line idle. The receiver's
   // UART is a queue: a packet's bytes go out once it has come and the bytes before it have gone,
   // so that a UART slower than the air falls behind packet by packet.
   auto arrived = static_cast<long>(bytes + IDLE_BYTE_TIMES) * tx_byte;
   auto paced = arrived;
   for (std::size_t left = payload; left > 0;) {
-    const std::size_t packet = std::min(left, SUB_PACKET);
-    arrived += air_time(packet, air_code_of(sender.record), fec_of(sender.record));
+    const std::size_t packet = std::min(left, sub_packet);
+    arrived += air_time(packet, sent);
     paced = std::max(paced, arrived) + static_cast<long>(packet) * rx_byte;
     left -= packet;
   }

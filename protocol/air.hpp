@@ -108,6 +108,8 @@ std::chrono::microseconds air_time(std::size_t payload_bytes, const Transmission
 // What a station's record says of its traffic, for the six-byte record and the registers alike:
 // whether it sends fixed-point, the time of a byte on its UART, and its sub-packet's bytes.
 bool sends_fixed(const Station& station);
+// Makes the station a fixed-point sender, its other settings kept.
+void make_fixed_sender(Station& station);
 std::chrono::microseconds uart_byte_time(const Station& station);
 std::size_t sub_packet_of(const Station& station);
 

@@ -341,6 +341,92 @@ INSTANTIATE_TEST_SUITE_P(
                               false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two modules of the register families, or one of them and an E32, each from a profile of its
+// own model on one air: what the check says of them is what the link test counts.
+struct FamilyAirCase {
+  const char* name;
+  std::string a, b;  // whole profiles
+  bool talk;
+  std::string reason;  // the first, when they cannot talk
+};
+
+void PrintTo(const FamilyAirCase& c, std::ostream* os) { *os << c.name; }
+
+class FamiliesOnTheAir : public ::testing::TestWithParam<FamilyAirCase> {};
+
+TEST_P(FamiliesOnTheAir, TheLinkTestCountsWhatTheirFamilysRulesLetThrough) {
+  const FamilyAirCase& c = GetParam();
+  QTemporaryDir dir;
+  const auto file = [&](const char* name, const std::string& text) {
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.c_str());
+    return path;
+  };
+  const QString pa = file("a.json", c.a);
+  const QString pb = file("b.json", c.b);
+  Emulator emulator;
+  ASSERT_TRUE(emulator.start_many(dir.filePath("m"), 2,
+                                  {"--mode", "normal", "--profile", pa, "--profile", pb}))
+      << emulator.out;
+  const Outcome check = e32ctl({"check", pa, pb, "--json"});
+  ASSERT_NE(check.status, 2) << check.err;
+  const QJsonObject a_to_b = json(check.out).toArray().at(0).toObject();
+  EXPECT_EQ(a_to_b["ok"].toBool(), c.talk) << check.out;
+
+  const Outcome r =
+      e32ctl({"link-test", "--one-way", "--json", "--count", "3", "--port", dir.filePath("m0"),
+              "--port", dir.filePath("m1"), "--profile", pa, "--profile", pb});
+  EXPECT_EQ(r.status, c.talk ? 0 : 1) << r.out << r.err;
+  const QJsonObject d = json(r.out).toObject()["directions"].toArray().at(0).toObject();
+  EXPECT_EQ(d["sent"].toInt(), 3);
+  EXPECT_EQ(d["received"].toInt(), c.talk ? 3 : 0) << r.out;
+  EXPECT_EQ(d["lost"].toInt(), c.talk ? 0 : 3);
+  EXPECT_EQ(d["reasons"].toArray(), a_to_b["reasons"].toArray());
+  if (!c.talk) {
+    ASSERT_FALSE(d["reasons"].toArray().isEmpty()) << r.out;
+    EXPECT_EQ(d["reasons"].toArray().at(0).toString().toStdString().rfind(c.reason, 0), 0U)
+        << r.out;
+  }
+  // The air model at the family's own rate: 32 bytes are 5 ms on the air at 62.5k, beside some
+  // 70 ms on the two UARTs at 9600 baud.
+  if (c.talk) {
+    EXPECT_LT(d["expected_ms"].toDouble(), 80.0) << r.out;
+  }
+  EXPECT_EQ(r.out.find("4660"), std::string::npos) << "a key in " << r.out;
+  const AirCounts air = parse_counts(emulator.counts());
+  EXPECT_EQ(air.sent, 3);
+  EXPECT_EQ(air.delivered, c.talk ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FamiliesOnTheAir,
+    ::testing::Values(
+        FamilyAirCase{"e22_alike",
+                      R"({"model": "E22-400T22", "air_rate": "62.5k", "net_id": 3, "key": 4660})",
+                      R"({"model": "E22-400T30", "air_rate": "62.5k", "net_id": 3, "key": 4660})",
+                      true, ""},
+        FamilyAirCase{"e22_network_ids", R"({"model": "E22-400T22", "air_rate": "62.5k"})",
+                      R"({"model": "E22-400T22", "air_rate": "62.5k", "net_id": 1})", false,
+                      "the network ids differ"},
+        FamilyAirCase{"e22_keys", R"({"model": "E22-900T22", "air_rate": "62.5k", "key": 4660})",
+                      R"({"model": "E22-900T22", "air_rate": "62.5k"})", false, "the keys differ"},
+        FamilyAirCase{"e22_fixed_sender",
+                      R"({"model": "E22-400T22", "air_rate": "62.5k",
+                          "transmit_mode": "fixed-point"})",
+                      R"({"model": "E22-400T22", "air_rate": "62.5k", "address": 772,
+                          "channel": 5})",
+                      true, ""},
+        FamilyAirCase{"e220_alike", R"({"model": "E220-900T22", "air_rate": "62.5k"})",
+                      R"({"model": "E220-900T30", "air_rate": "62.5k"})", true, ""},
+        FamilyAirCase{"e220_keys", R"({"model": "E220-400T22", "air_rate": "62.5k", "key": 1})",
+                      R"({"model": "E220-400T22", "air_rate": "62.5k", "key": 2})", false,
+                      "the keys differ"},
+        FamilyAirCase{"e22_and_e32", R"({"model": "E22-400T22"})", R"({"band": "400"})", false,
+                      "the families differ (E22 and E32)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(OnTheAir, AFixedSenderWithAnotherAddressInItsHeaderReachesNobody) {
   start("\"transmit_mode\": \"fixed-point\"", "\"address\": 7, \"channel\": 10");
   const Outcome wrong = link_test(2, {"--to", "8:10"});

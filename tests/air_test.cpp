@@ -469,7 +469,7 @@ class Room : public ::testing::Test {
     u.station = station;
     u.rx.open(true);
     return air.join(station, true, [&u](ByteView payload, Time at, const Station& self) {
-      u.rx.deliver(payload, at, uart_byte_time(self.record));
+      u.rx.deliver(payload, at, uart_byte_time(self));
     });
   }
   void write(std::size_t k, const Bytes& bytes, Time at) {
@@ -537,6 +537,45 @@ TEST_P(ModelAgainstTheAir, EveryByteOfAMessageOfThreePacketsHasComeByTheMessageT
 
 // Faster than the air, slower, and much slower.
 INSTANTIATE_TEST_SUITE_P(ReceiverBauds, ModelAgainstTheAir, ::testing::Values(7, 3, 0));
+
+// An E22 as the air sees it: 62.5k on the air, sub-packets of 32 bytes, its UART at `baud`.
+Station e22_station(int baud) {
+  const Model& model = *find_model("E22-400T22");
+  RegisterSettings settings = *model_defaults(model);
+  settings.air_rate = "62.5k";
+  settings.sub_packet_bytes = 32;
+  settings.uart_baud = baud;
+  return {&BAND_TABLE[0], {}, &model, std::get<Bytes>(encode_record(model, settings))};
+}
+
+// The model of a register family's message: its own air rates, sub-packets and UART, which no
+// six-byte record holds.
+class RegisterModelAgainstTheAir : public Room, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RegisterModelAgainstTheAir, OnePacketsLastByteComesAtTheMessageTime) {
+  const Station sender = e22_station(9600);
+  const Station receiver = e22_station(GetParam());
+  add(sender);
+  add(receiver);
+  write(0, counting(20), T0);
+  run_until(T0 + 5s);
+  const Time last = T0 + message_time(20, sender, receiver) - BYTE;
+  EXPECT_EQ(heard(1, last - 1us).size(), 19U);
+  EXPECT_EQ(heard(1, last), Bytes{19});
+}
+
+TEST_P(RegisterModelAgainstTheAir, EveryByteOfFourSubPacketsHasComeByTheMessageTime) {
+  const Station sender = e22_station(9600);
+  const Station receiver = e22_station(GetParam());
+  add(sender);
+  add(receiver);
+  write(0, counting(100), T0);
+  run_until(T0 + 5s);
+  EXPECT_EQ(heard(1, T0 + message_time(100, sender, receiver) - BYTE).size(), 100U);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReceiverBauds, RegisterModelAgainstTheAir,
+                         ::testing::Values(115200, 9600, 1200));
 
 // ---- The bench's lines --------------------------------------------------------------------------
 

@@ -262,9 +262,9 @@ TEST(E32ctlHelp, GivesEachCommandOneLineAndFitsATerminal) {
     ASSERT_TRUE(line->starts_with("  ") && !line->starts_with("   ")) << *line;
     names.push_back(line->substr(2, line->find(' ', 2) - 2));
   }
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"ports", "read", "write", "version", "reset", "defaults",
-                                      "provision", "check", "identify", "link-test", "emulate"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ports", "read", "write", "version", "reset",
+                                             "defaults", "provision", "check", "identify",
+                                             "link-test", "rssi", "emulate"}));
   for (const std::string& name : names) {
     const Outcome own = e32ctl({QString::fromStdString(name), "--help"});
     EXPECT_NE(own.out.find("\nExit status: 0 done;"), std::string::npos) << name;

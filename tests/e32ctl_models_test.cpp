@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <memory>
 #include <regex>
@@ -302,6 +304,24 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"model": "E99-900T22"})",
                     "e32ctl: P: \"model\" must be one of E32-400T20S, [^\n]*, E220-900T30, not "
                     "E99-900T22\n"},
+        RefusedCase{"rssi_of_an_e32",
+                    {"--port", "virtual", "--model", "E32-400T20S", "rssi"},
+                    {},
+                    "e32ctl: rssi is an E22's or E220's command: give --model of one; an E32 has "
+                    "no such command\n"},
+        RefusedCase{"rssi_without_a_model",
+                    {"--port", "virtual:E22-400T22", "rssi"},
+                    {},
+                    "e32ctl: rssi is an E22's or E220's command[^\n]*\n"},
+        RefusedCase{"emulated_from_a_profile_of_another_model",
+                    {"emulate", "--model", "E220-400T22", "--profile", "PROFILE"},
+                    R"({"model": "E22-400T22"})",
+                    "e32ctl: P: the profile is of the E22-400T22, --model gives the "
+                    "E220-400T22\n"},
+        RefusedCase{"emulated_from_an_e32_profile",
+                    {"emulate", "--model", "E22-900T22", "--profile", "PROFILE"},
+                    R"({"band": "900"})",
+                    "e32ctl: P: the profile is of an E32, --model gives the E22-900T22\n"},
         RefusedCase{"a_family_of_another_model",
                     QStringList{"write", "PROFILE", "--port", "virtual:E22-400T22"},
                     R"({"model": "E22-400T22", "family": "E220"})",
@@ -359,6 +379,111 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\\.json -> b\\.json: no: the families differ \\(E32 and E220\\)[^\n]*\n"
                  "b\\.json -> a\\.json: no: the families differ \\(E220 and E32\\)[^\n]*\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two virtual modules of each register family, read in configuration and tested in Mode 0.
+TEST_P(EveryRegisterModel, TwoOfItHearEachOtherInTheLinkTest) {
+  const QString a = "virtual:" + GetParam() + ":1";
+  const QString b = "virtual:" + GetParam() + ":2";
+  const Outcome r = e32ctl({"--model", GetParam(), "--auto-drive", "--port", a, "--port", b,
+                            "link-test", "--count", "2", "--json"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const QJsonArray directions = json(r.out).toObject()["directions"].toArray();
+  ASSERT_EQ(directions.size(), 2);
+  for (const QJsonValue& d : directions) {
+    EXPECT_EQ(d["received"].toInt(), 2) << r.out;
+    // At the family's factory 2.4k and 9600 baud, as the air of an E32 of those: a record the
+    // air model misread would give it the rates of code 0.
+    EXPECT_NEAR(d["expected_ms"].toDouble(), 203.1, 0.5) << r.out;
+  }
+}
+
+// The in-process modules start with ambient RSSI off and sit in their configuration mode.
+struct RssiCase {
+  const char* name;
+  QStringList args;
+  int status;
+  std::string err;  // standard error, traced lines and all, as a regular expression
+};
+
+void PrintTo(const RssiCase& c, std::ostream* os) { *os << c.name; }
+
+class RssiOfAVirtualModule : public ::testing::TestWithParam<RssiCase> {};
+
+TEST_P(RssiOfAVirtualModule, SaysWhyItGotNoFigures) {
+  const RssiCase& c = GetParam();
+  const Outcome r = e32ctl(
+      QStringList{"--model", "E22-400T22", "--port", "virtual:E22-400T22", "--trace", "rssi"} +
+      c.args);
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(std::regex_match(r.err, std::regex(c.err))) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RssiOfAVirtualModule,
+    ::testing::Values(
+        // Read first: the command would go over the air as data from a module that takes it not.
+        RssiCase{"ambient_rssi_off",
+                 {"--auto-drive"},
+                 1,
+                 "\\[[0-9:]+\\] TX \\[READ REGISTERS\\]: C1 00 09\n"
+                 "\\[[0-9:]+\\] RX \\[READ REGISTERS\\]: C1 00 09 00 00 00 62 00 17 03 \\*\\* "
+                 "\\*\\*\n"
+                 "e32ctl: virtual:E22-400T22: ambient RSSI is off in its record, so it reports "
+                 "none: turn it on with 'e32ctl --model E22-400T22 write --ambient-rssi on'\n"},
+        RssiCase{"not_in_mode_0",
+                 {},
+                 1,
+                 "\\[[0-9:]+\\] TX \\[READ RSSI\\]: C0 C1 C2 C3 00 02\n"
+                 "\\[[0-9:]+\\] RX \\[READ RSSI\\]: \\(no response / timeout\\)\n"
+                 "e32ctl: virtual:E22-400T22: no answer to READ RSSI\\. Likely causes: the "
+                 "module is not in transmission mode \\(Mode 0: M0 and M1 low; [^\n]*ambient "
+                 "RSSI is off in its record \\(turn it on with 'e32ctl --model E22-400T22 write "
+                 "--ambient-rssi on'\\)[^\n]*\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Emulated modules in Mode 0 with ambient RSSI on, from a profile: the noise given, and a last
+// message's strength once one came.
+class RssiOnTheAir : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RssiOnTheAir, GivesTheNoiseAndTheLastMessageInDbm) {
+  const QString model = QLatin1String(GetParam());
+  QTemporaryDir dir;
+  const QString profile =
+      write_file(dir, "p.json", R"({"model": ")" + model.toUtf8() + R"(", "ambient_rssi": true})");
+  Emulator emulator;
+  ASSERT_TRUE(emulator.start_many(
+      dir.filePath("m"), 2,
+      {"--model", model, "--mode", "normal", "--noise-dbm", "-97", "--profile", profile}))
+      << emulator.out;
+  const QString a = dir.filePath("m0");
+  const QString b = dir.filePath("m1");
+  const Outcome first = e32ctl({"--model", model, "--port", b, "--trace", "rssi"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, "ambient noise: -97 dBm\nlast message: none received yet\n");
+  EXPECT_TRUE(
+      std::regex_search(first.err, std::regex("TX \\[READ RSSI\\]: C0 C1 C2 C3 00 02\n.*RX \\[READ "
+                                              "RSSI\\]: C1 00 02 9F 00\n")))
+      << first.err;
+
+  const Outcome sent = e32ctl(
+      {"--model", model, "link-test", "--port", a, "--port", b, "--one-way", "--count", "1"});
+  ASSERT_EQ(sent.status, 0) << sent.out << sent.err;
+  const Outcome after = e32ctl({"--model", model, "--port", b, "--json", "rssi"});
+  EXPECT_EQ(after.status, 0) << after.err;
+  const QJsonObject figures = json(after.out).toObject();
+  EXPECT_EQ(figures["ambient_noise_dbm"].toInt(), -97) << after.out;
+  EXPECT_EQ(figures["last_message_dbm"].toInt(), -60) << after.out;
+  // The sender has heard nothing: no figure, not -256 dBm.
+  const Outcome quiet = e32ctl({"--model", model, "--port", a, "--json", "rssi"});
+  EXPECT_TRUE(json(quiet.out).toObject()["last_message_dbm"].isNull()) << quiet.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, RssiOnTheAir, ::testing::Values("E22-400T22", "E220-900T30"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return name.erase(name.find('-'), 1);
+                         });
 
 TEST(RegisterModels, CheckSaysThatAKeyReadOffAModuleIsNotCompared) {
   const Outcome r = e32ctl({"--model", "E22-900T22", "--auto-drive", "--port",
