@@ -21,8 +21,16 @@ std::string uart_of(const RegisterSettings& s) {
 // not be read is taken as the sender's, and said to be unchecked.
 PairVerdict register_pair(const NamedStation& from, NamedStation to) {
   PairVerdict verdict;
-  const RegisterSettings tx = *register_settings(from.station);
-  const RegisterSettings rx = *register_settings(to.station);
+  const auto tx_read = register_settings(from.station);
+  const auto rx_read = register_settings(to.station);
+  if (!tx_read || !rx_read) {
+    const NamedStation& short_one = tx_read ? to : from;
+    verdict.reasons.push_back(short_one.name + " holds no whole record of the " +
+                              std::string(short_one.station.model->name));
+    return verdict;
+  }
+  const RegisterSettings& tx = *tx_read;
+  const RegisterSettings& rx = *rx_read;
   const RegisterLayout* layout = family_of(*to.station.model).registers;
   const bool same_family = from.station.model->family == to.station.model->family;
   const bool key_unknown = from.key_unknown || to.key_unknown;
@@ -84,7 +92,7 @@ int check_command(link::SerialSystem& serial, Request r) {
   if (auto refused = model_refuses(r)) return refuse({*refused});
   const auto band = band_option(r.band);
   if (const auto* e = std::get_if<std::string>(&band)) return refuse({*e});
-  auto read = profile_stations(r.profiles, *std::get<const BandEntry*>(band));
+  auto read = profile_stations(r.profiles, *std::get<const BandEntry*>(band), r.chosen);
   if (auto* errors = std::get_if<std::vector<std::string>>(&read)) return refuse(*errors);
   std::vector<NamedStation> stations = std::move(std::get<std::vector<NamedStation>>(read));
   if (stations.size() + r.ports.size() < 2)

@@ -200,19 +200,55 @@ std::string register_families_of(const RegisterProfileField& field) {
   return out;
 }
 
-// What the setting takes on the first model of a register family that has it; the key's range.
+// The values a listed setting takes in each register family, families alike together and a
+// family whose models differ with each model's list: "E22, E220: 22|17|13|10 or 30|27|24|21".
+// A family whose values are `same` is left out; empty for a setting of no listed values.
+std::string family_choices_text(const RegisterProfileField& field, const std::string& same = {}) {
+  std::vector<std::pair<std::string, std::string>> rows;  // (families, values)
+  for (const Family& family : FAMILIES) {
+    if (family.registers == nullptr) continue;
+    std::vector<std::string> lists;
+    for (const Model& model : MODELS) {
+      if (model.family != family.id || !model_has(model, field)) continue;
+      std::string list;
+      for (const ProfileValue& v : register_choices(model, field))
+        list += (list.empty() ? "" : "|") + value_text(v);
+      if (!list.empty() && std::find(lists.begin(), lists.end(), list) == lists.end())
+        lists.push_back(list);
+    }
+    std::string values;
+    for (const std::string& list : lists) values += (values.empty() ? "" : " or ") + list;
+    if (values.empty() || values == same) continue;
+    const auto alike = std::find_if(rows.begin(), rows.end(),
+                                    [&](const auto& row) { return row.second == values; });
+    if (alike != rows.end())
+      alike->first += ", " + std::string(family.name);
+    else
+      rows.emplace_back(family.name, values);
+  }
+  std::string out;
+  for (const auto& [families, values] : rows)
+    out.append(out.empty() ? "" : "; ").append(families).append(": ").append(values);
+  return out;
+}
+
+// What the setting takes in the register families that have it; the key's range.
 std::string register_choices_text(const RegisterProfileField& field) {
   if (field.kind == ValueKind::boolean) return "on|off";
   if (field.key == "key") return "0-65535, written and never shown";
   if (field.key == "net_id") return "0-255";
-  for (const Model& model : MODELS) {
-    if (family_of(model).registers == nullptr || !model_has(model, field)) continue;
-    std::string out;
-    for (const ProfileValue& v : register_choices(model, field))
-      out += (out.empty() ? "" : "|") + value_text(v);
-    return out.empty() ? "N" : out;
-  }
-  return "N";
+  const std::string text = family_choices_text(field);
+  if (text.empty()) return "N";
+  // One list for every family that has it: the families stand before it already.
+  return text.find("; ") == std::string::npos ? text.substr(text.find(": ") + 2) : text;
+}
+
+// An E32 setting's values, then those of the register families that spell it otherwise.
+std::string field_choices_text(const ProfileField& field) {
+  std::string text = choices_of(field);
+  const RegisterProfileField* other = find_register_profile_key(field.key);
+  const std::string families = other != nullptr ? family_choices_text(*other, text) : "";
+  return families.empty() ? text : text + "; " + families;
 }
 
 const QString WAIT_AUX = QStringLiteral("wait-aux");
@@ -360,7 +396,8 @@ void add_command_options(QCommandLineParser& parser, Command command) {
         if (field.key == "save") continue;  // --no-save
         parser.addOption(
             {q(std::string(field.option)),
-             QStringLiteral("Set '%1': %2.").arg(q(std::string(field.key)), q(choices_of(field))),
+             QStringLiteral("Set '%1': %2.")
+                 .arg(q(std::string(field.key)), q(field_choices_text(field))),
              field.kind == ValueKind::number ? QStringLiteral("N") : QStringLiteral("VALUE")});
       }
       for (const RegisterProfileField& field : REGISTER_PROFILE_FIELDS) {
@@ -374,7 +411,9 @@ void add_command_options(QCommandLineParser& parser, Command command) {
       }
       parser.addOption(
           {QStringLiteral("no-save"), QStringLiteral("Apply until power-down only (HEAD C2).")});
-      parser.addOption({QStringLiteral("no-verify"), QStringLiteral("Do not read it back.")});
+      parser.addOption({QStringLiteral("no-verify"),
+                        QStringLiteral("Do not read it back; a register model's answer to the "
+                                       "write must still hold what was sent.")});
       parser.addOption({QStringLiteral("dry-run"),
                         QStringLiteral("Show the change and the frame; write nothing.")});
       add_wait_aux(parser);
@@ -657,8 +696,12 @@ std::variant<Request, Finished> parse_command_line(const QStringList& arguments)
       return usage("--model " + *model + " is no model this program knows; the models are " +
                    model_names() + "." + see);
     const std::string band = band_key(band_of_model(*request.chosen));
-    if (request.band && *request.band != band)
-      return usage("--band " + *request.band + " and --model " + std::string(request.chosen->name) +
+    // write takes --band as a setting, the other commands as the module's band.
+    std::optional<std::string> given = request.band;
+    for (const auto& [field, value] : request.fields)
+      if (field->key == "band") given = value;
+    if (given && *given != band)
+      return usage("--band " + *given + " and --model " + std::string(request.chosen->name) +
                    ", a model of the " + band + " band, disagree." + see);
   }
   return request;

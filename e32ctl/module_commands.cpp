@@ -47,6 +47,13 @@ std::variant<WritePlan, std::vector<std::string>> plan_register_write(
     else if (const auto refusal =
                  set_register_value(model, *field, std::get<ProfileValue>(value), probe, save))
       invalid = must_be(*refusal);
+    if (invalid && field->field == RegisterField::key) {
+      // Not even a mistyped key is repeated.
+      const auto range = *register_range(model, RegisterField::key);
+      errors.push_back("--" + std::string(option) + " " +
+                       english(Message(MUST_BE_FROM_TO, range.first, range.second)));
+      return;
+    }
     if (invalid) {
       errors.push_back("--" + std::string(option) + " " + english(*invalid) + ", not " + text);
       return;
@@ -75,7 +82,7 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
   std::optional<ModuleProfile> profile;
   const Model* model = r.chosen;
   if (r.profile) {
-    profile = read_module_profile_file(*r.profile);
+    profile = read_module_profile_file(*r.profile, r.chosen);
     if (profile->model != nullptr && r.chosen != nullptr && profile->model != r.chosen)
       return std::vector<std::string>{"the profile names the " + std::string(profile->model->name) +
                                       ", --model the " + std::string(r.chosen->name) +

@@ -21,17 +21,6 @@ const char* const NO_ANSWER_CAUSES =
     "Likely causes: the module is not in Mode 3 (M0 and M1 must be high: tie them high, or wire "
     "RTS to M0 and DTR to M1 and give --auto-drive), TX and RX are not crossed (module TXD to "
     "adapter RXD, RXD to TXD), or the line is not at 9600 baud.";
-const char* const SHORT_CAUSES =
-    "Likely causes: a loose wire or ground, a supply that sags while the module answers, or the "
-    "module still busy with an earlier command.";
-
-struct Failure {
-  int status;
-  std::string text;
-  bool device_gone = false;
-  bool other_band = false;
-  bool answered = false;  // a reply came, but none that can be used
-};
 
 class Session {
  public:
@@ -165,23 +154,6 @@ class Session {
   SerialPort& port_;
   const Job& job_;
 };
-
-Outcome done(QJsonValue result, std::vector<std::string> lines) {
-  Outcome out;
-  out.result = std::move(result);
-  out.lines = std::move(lines);
-  return out;
-}
-
-Outcome failed(Failure f, std::vector<std::string> lines = {}) {
-  Outcome out;
-  out.status = f.status;
-  out.error = std::move(f.text);
-  out.lines = std::move(lines);
-  out.device_gone = f.device_gone;
-  out.other_band = f.other_band;
-  return out;
-}
 
 std::string band_name(const BandEntry* band) {
   return band != nullptr ? band_key(*band) : "unknown";
@@ -473,6 +445,23 @@ class ClosingPort {
 };
 
 }  // namespace
+
+Outcome done(QJsonValue result, std::vector<std::string> lines) {
+  Outcome out;
+  out.result = std::move(result);
+  out.lines = std::move(lines);
+  return out;
+}
+
+Outcome failed(Failure f, std::vector<std::string> lines) {
+  Outcome out;
+  out.status = f.status;
+  out.error = std::move(f.text);
+  out.lines = std::move(lines);
+  out.device_gone = f.device_gone;
+  out.other_band = f.other_band;
+  return out;
+}
 
 Outcome not_started(const std::string& why) {
   return failed({MODULE_FAILED,

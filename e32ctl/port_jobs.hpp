@@ -50,6 +50,23 @@ struct Outcome {
   std::string written_text;
 };
 
+// Why a reply comes short, whatever the module's family.
+inline constexpr const char* SHORT_CAUSES =
+    "Likely causes: a loose wire or ground, a supply that sags while the module answers, or the "
+    "module still busy with an earlier command.";
+
+// Why a port's command did not get done, as a session of either kind of module says it.
+struct Failure {
+  int status = MODULE_FAILED;
+  std::string text;
+  bool device_gone = false;
+  bool other_band = false;
+  bool answered = false;  // a reply came, but none that can be used
+};
+
+Outcome done(QJsonValue result, std::vector<std::string> lines);
+Outcome failed(Failure f, std::vector<std::string> lines = {});
+
 // Several ports write together, or none does when any port's input is refused, so that exit
 // status 2 still means that nothing was written anywhere.
 class WriteGate {

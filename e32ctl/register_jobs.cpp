@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <variant>
 
 #include "e32ctl/output.hpp"
@@ -12,17 +13,6 @@ namespace e32::cli {
 namespace {
 
 using link::SerialPort;
-
-const char* const SHORT_CAUSES =
-    "Likely causes: a loose wire or ground, a supply that sags while the module answers, or the "
-    "module still busy with an earlier command.";
-
-struct Failure {
-  int status = MODULE_FAILED;
-  std::string text;
-  bool device_gone = false;
-  bool answered = false;  // a reply came, but none that can be used
-};
 
 // Why a module of the family may not answer at all: most often the pins of another family.
 std::string no_answer_causes(const Family& family) {
@@ -104,6 +94,20 @@ class RegisterSession {
     return std::pair{*decode_record(model_, registers), text(reply)};
   }
 
+  // Whether a write's answer holds the registers `frame` wrote, the key's aside: they read 0.
+  [[nodiscard]] bool answer_holds(ByteView frame, const Bytes& answered) const {
+    const ByteView sent = frame.subspan(REG_HEADER_LEN);
+    if (answered.size() != sent.size()) return false;
+    for (std::size_t reg = 0; reg < sent.size(); ++reg) {
+      const bool key =
+          std::any_of(layout_.places.begin(), layout_.places.end(), [&](const auto& p) {
+            return p.field == RegisterField::key && (reg == p.reg || reg == p.reg + 1U);
+          });
+      if (!key && sent[reg] != answered[reg]) return false;
+    }
+    return true;
+  }
+
   const Model& model() const { return model_; }
   const Family& family() const { return family_; }
   const RegisterLayout& layout() const { return layout_; }
@@ -115,26 +119,6 @@ class RegisterSession {
   const Family& family_;
   const RegisterLayout& layout_;
 };
-
-Outcome done(QJsonValue result, std::vector<std::string> lines) {
-  Outcome out;
-  out.result = std::move(result);
-  out.lines = std::move(lines);
-  return out;
-}
-
-Outcome failed(Failure f, std::vector<std::string> lines = {}) {
-  Outcome out;
-  out.status = f.status;
-  out.error = std::move(f.text);
-  out.lines = std::move(lines);
-  out.device_gone = f.device_gone;
-  return out;
-}
-
-QString q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::vector<std::string> settings_lines(const Model& model, const RegisterSettings& settings) {
   std::vector<std::string> lines{"model: " + std::string(model.name),
@@ -164,8 +148,8 @@ Outcome read_job(RegisterSession& s) {
 Outcome version_job(RegisterSession& s) {
   const std::string family(s.family().name);
   const auto command = read_product_info_frame(s.layout());
-  QJsonObject json{{QStringLiteral("model"), q(s.model().name)},
-                   {QStringLiteral("family"), q(family)}};
+  QJsonObject json{{QStringLiteral("model"), json_string(std::string(s.model().name))},
+                   {QStringLiteral("family"), json_string(family)}};
   if (!command) {
     json.insert(QStringLiteral("product_information"), QJsonValue());
     return done(json, {"the " + family +
@@ -242,8 +226,12 @@ Outcome write_job(RegisterSession& s, const WritePlan& plan, GatePass& gate) {
   auto built = write_record_frame(model, asked, persistence);
   if (const auto* refused = std::get_if<RecordRefused>(&built)) {
     (void)gate.pass(true);
-    const std::string field = refused->field ? std::string(field_name(*refused->field)) : "";
-    return failed({BAD_INPUT, "the " + std::string(model.name) + " cannot hold this " + field +
+    // Every value asked for was judged by the model before: this one is the module's own.
+    const RegisterProfileField* option =
+        refused->field ? find_register_profile_key(field_name(*refused->field)) : nullptr;
+    return failed({BAD_INPUT, held_beyond_model(model, was, *refused) +
+                                  (option != nullptr ? ": give --" + std::string(option->option)
+                                                     : std::string()) +
                                   ". Nothing was written."});
   }
   const Bytes frame = std::get<Bytes>(built);
@@ -254,7 +242,7 @@ Outcome write_job(RegisterSession& s, const WritePlan& plan, GatePass& gate) {
 
   std::vector<std::string> lines;
   QJsonObject json;
-  json.insert(QStringLiteral("model"), q(model.name));
+  json.insert(QStringLiteral("model"), json_string(std::string(model.name)));
   json.insert(QStringLiteral("changes"), changes_between(model, was, asked, lines));
   if (asked.key) lines.emplace_back("key: written, never shown");
   json.insert(QStringLiteral("key_written"), asked.key.has_value());
@@ -271,7 +259,8 @@ Outcome write_job(RegisterSession& s, const WritePlan& plan, GatePass& gate) {
 
   const std::string mode = plan.save ? "SAVE" : "NO-SAVE";
   const auto data_len = static_cast<std::uint8_t>(frame.size() - REG_HEADER_LEN);
-  auto sent = s.ask(frame, 0x00, data_len, "WRITE REGISTERS (" + mode + ")");
+  const std::string label = "WRITE REGISTERS (" + mode + ")";
+  auto sent = s.ask(frame, 0x00, data_len, label);
   if (auto* f = std::get_if<Failure>(&sent)) return with_held(failed(*f, lines), {}, {});
   lines.push_back("written (" + mode + ")");
   const auto finish = [&](Outcome out, const std::optional<RegisterSettings>& held) {
@@ -279,6 +268,17 @@ Outcome write_job(RegisterSession& s, const WritePlan& plan, GatePass& gate) {
     return with_held(std::move(out), asked, held);
   };
   if (!plan.verify) {
+    // Unread, the module's answer to the write is all there is to go by.
+    const Bytes& answered = std::get<Bytes>(sent);
+    if (!s.answer_holds(frame, answered)) {
+      Bytes answer{REG_REPLY, 0x00, data_len};
+      answer.insert(answer.end(), answered.begin(), answered.end());
+      return finish(
+          failed({MODULE_FAILED, "verify failed: the module answered " + label + " with " +
+                                     s.text(answer) + ", not the registers written"},
+                 lines),
+          {});
+    }
     json.insert(QStringLiteral("verified"), QJsonValue());
     return finish(done(json, lines), asked);
   }
@@ -320,6 +320,16 @@ Outcome write_job(RegisterSession& s, const WritePlan& plan, GatePass& gate) {
 }
 
 }  // namespace
+
+std::string held_beyond_model(const Model& model, const RegisterSettings& held,
+                              const RecordRefused& refused) {
+  const std::string name(model.name);
+  if (refused.field == RegisterField::channel)
+    return "the module holds channel " + std::to_string(held.channel) + ", outside 0-" +
+           std::to_string(model.band.max_channel) + " for the " + name;
+  const std::string field = refused.field ? std::string(field_name(*refused.field)) : "record";
+  return "the module holds a " + field + " that the " + name + " cannot hold";
+}
 
 std::string mhz_text(long long khz) {
   std::string text = std::to_string(khz / KHZ_PER_MHZ);

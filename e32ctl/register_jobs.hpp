@@ -4,6 +4,7 @@
 
 #include "e32ctl/port_jobs.hpp"
 #include "protocol/families.hpp"
+#include "protocol/registers.hpp"
 
 namespace e32::cli {
 
@@ -13,6 +14,11 @@ Outcome run_register_session(link::SerialPort& port, const Job& job, const Model
 
 // A read of the record, as provision waits for a unit with it.
 Probe probe_registers(link::SerialPort& port, const Job& job, const Model& model);
+
+// What a module holds that `model` cannot, its own value and not one asked for: "the module
+// holds channel 83, outside 0-80 for the E22-900T22".
+std::string held_beyond_model(const Model& model, const RegisterSettings& held,
+                              const RecordRefused& refused);
 
 // "868.125": a frequency in kHz as MHz, without trailing zeros.
 std::string mhz_text(long long khz);

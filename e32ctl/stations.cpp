@@ -5,16 +5,17 @@
 
 #include "e32ctl/module_commands.hpp"
 #include "e32ctl/output.hpp"
+#include "e32ctl/register_jobs.hpp"
 #include "profiles/profile_json.hpp"
 
 namespace e32::cli {
 
 std::variant<std::vector<NamedStation>, std::vector<std::string>> profile_stations(
-    const std::vector<std::string>& paths, const BandEntry& band) {
+    const std::vector<std::string>& paths, const BandEntry& band, const Model* assumed) {
   std::vector<NamedStation> stations;
   std::vector<std::string> errors;
   for (const std::string& path : paths) {
-    auto read = station_of_module_profile_file(path, band);
+    auto read = station_of_module_profile_file(path, band, assumed);
     if (auto* e = std::get_if<std::vector<Message>>(&read)) {
       const auto texts = english_texts(*e);
       errors.insert(errors.end(), texts.begin(), texts.end());
@@ -40,11 +41,15 @@ std::variant<std::vector<Station>, int> read_stations(link::SerialSystem& serial
     if (model != nullptr && family_of(*model).registers != nullptr) {
       if (o.status == DONE && o.held_registers) {
         auto record = encode_record(*model, *o.held_registers);
-        stations.push_back(
-            {&band_of_model(*model),
-             {},
-             model,
-             std::get_if<Bytes>(&record) != nullptr ? std::get<Bytes>(record) : Bytes{}});
+        if (auto* bytes = std::get_if<Bytes>(&record)) {
+          stations.push_back({&band_of_model(*model), {}, model, std::move(*bytes)});
+          continue;
+        }
+        // A module set outside the model's plan, or one of another model.
+        print_err("e32ctl: " + ports[i] + ": " +
+                  held_beyond_model(*model, *o.held_registers, std::get<RecordRefused>(record)) +
+                  ": is it of another model than --model gives?\n");
+        status = std::max(status, static_cast<int>(MODULE_FAILED));
         continue;
       }
       print_err("e32ctl: " + ports[i] + ": " + o.error + "\n");

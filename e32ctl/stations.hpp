@@ -20,9 +20,10 @@ struct NamedStation {
   bool key_unknown = false;
 };
 
-// The modules of profile files, a profile's band else `band`; or every error of every file.
+// The modules of profile files, a profile's band else `band`, one that names no model read by
+// `assumed` when that model keeps registers; or every error of every file.
 std::variant<std::vector<NamedStation>, std::vector<std::string>> profile_stations(
-    const std::vector<std::string>& paths, const BandEntry& band);
+    const std::vector<std::string>& paths, const BandEntry& band, const Model* assumed = nullptr);
 
 // The record and band of each port, read as `read` does (the band from --band, else from the
 // version record), every port on a thread of its own, in the order of `ports`; or, when a port

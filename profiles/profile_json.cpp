@@ -245,24 +245,30 @@ ProfileInput read_profile_file(const std::string& path) {
   return read_profile(std::get<QByteArray>(text), source_of(path));
 }
 
-ModuleProfile read_module_profile_file(const std::string& path) {
+ModuleProfile read_module_profile_file(const std::string& path, const Model* assumed) {
   auto text = profile_text(path);
   if (auto* why = std::get_if<Message>(&text)) return {nullptr, refused_input(std::move(*why)), {}};
-  return read_module_profile(std::get<QByteArray>(text), source_of(path));
+  return read_module_profile(std::get<QByteArray>(text), source_of(path), assumed);
 }
 
-ModuleProfile read_module_profile(const QByteArray& text, const std::string& source) {
+ModuleProfile read_module_profile(const QByteArray& text, const std::string& source,
+                                  const Model* assumed) {
   const QJsonDocument doc = QJsonDocument::fromJson(text);
   const QString model_key = text_of(MODEL_KEY);
-  if (!doc.isObject() || !doc.object().contains(model_key))
-    return {nullptr, read_profile(text, source), {}};
+  const bool names_one = doc.isObject() && doc.object().contains(model_key);
+  // An E32's keys would be dropped unread by a register model: read by its keys, they are faults.
+  const bool by_assumed = !names_one && doc.isObject() && assumed != nullptr &&
+                          family_of(*assumed).registers != nullptr;
+  if (!names_one && !by_assumed) return {nullptr, read_profile(text, source), {}};
   const QJsonObject object = doc.object();
   const QStringList order = keys_in_order(text);
   const auto place_of = [&](const QString& key) {
     return static_cast<std::size_t>(std::max<qsizetype>(order.indexOf(key), 0));
   };
   const QJsonValue named = object.value(model_key);
-  const Model* model = named.isString() ? find_model(named.toString().toStdString()) : nullptr;
+  const Model* model = by_assumed         ? assumed
+                       : named.isString() ? find_model(named.toString().toStdString())
+                                          : nullptr;
   if (model == nullptr) {
     const auto value = to_value(named);
     const Refusal refusal{ValueKind::text, model_names()};
@@ -331,6 +337,12 @@ ModuleProfile read_module_profile(const QByteArray& text, const std::string& sou
     const auto value = to_value(it.value());
     const auto refusal = value ? set_register_value(*model, *field, *value, probe, save)
                                : std::optional<Refusal>(Refusal{field->kind, std::nullopt});
+    if (refusal && field->field == RegisterField::key) {
+      // Not even a mistyped key is repeated.
+      const auto range = *register_range(*model, RegisterField::key);
+      errors.push_back({place, Message(SECRET_NOT_WITHIN, source, key, range.first, range.second)});
+      continue;
+    }
     if (refusal) {
       errors.push_back({place, value_refused(source, key, *refusal, value, it.value())});
       continue;
@@ -416,8 +428,9 @@ std::variant<Station, std::vector<Message>> station_of_profile_file(const std::s
 }
 
 std::variant<Station, std::vector<Message>> station_of_module_profile_file(const std::string& path,
-                                                                           const BandEntry& band) {
-  const ModuleProfile profile = read_module_profile_file(path);
+                                                                           const BandEntry& band,
+                                                                           const Model* assumed) {
+  const ModuleProfile profile = read_module_profile_file(path, assumed);
   if (profile.model == nullptr || family_of(*profile.model).registers == nullptr) {
     ProfileInput input = profile.input;
     // An E32 model's band, where the profile gives none.

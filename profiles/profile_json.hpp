@@ -73,6 +73,10 @@ inline constexpr TextId FORM_REFUSES = E32_TEXT("e32::Messages", "%1: \"%2\" is 
 //: highest; %5: the value the file gives
 inline constexpr TextId NOT_WITHIN =
     E32_TEXT("e32::Messages", "%1: \"%2\" must be a whole number from %3 to %4, not %5");
+//: %1: the file's path; %2: the key ("key"); %3: the lowest value it takes; %4: the highest. The
+//: value the file gives is a secret and is not repeated
+inline constexpr TextId SECRET_NOT_WITHIN =
+    E32_TEXT("e32::Messages", "%1: \"%2\" must be a whole number from %3 to %4");
 //: %1: the file's path; %2: the model the profile names ("E220-400T22"); %3: a key of another
 //: kind of module that this one does not have ("net_id")
 inline constexpr TextId NOT_OF_MODEL =
@@ -123,7 +127,8 @@ std::variant<Station, std::vector<Message>> station_of_profile_file(const std::s
 
 using RegisterSettingList = std::vector<std::pair<const RegisterProfileField*, ProfileValue>>;
 
-// A profile of any module: one without "model" is an E32 profile, read as read_profile reads it.
+// A profile of any module: one without "model" is an E32 profile, read as read_profile reads it,
+// unless the model it is read for (--model) is given and keeps registers.
 struct ModuleProfile {
   const Model* model = nullptr;  // the model it names, when it names one
   // An E32's settings, and the faults of every kind of profile, in the order of their keys.
@@ -131,9 +136,11 @@ struct ModuleProfile {
   RegisterSettingList registers;  // a register model's, in REGISTER_PROFILE_FIELDS order
 };
 
-ModuleProfile read_module_profile(const QByteArray& text, const std::string& source);
+// `assumed`: the model a profile that names none is read by, when that model keeps registers.
+ModuleProfile read_module_profile(const QByteArray& text, const std::string& source,
+                                  const Model* assumed = nullptr);
 // As read_profile_file, for a profile of any module.
-ModuleProfile read_module_profile_file(const std::string& path);
+ModuleProfile read_module_profile_file(const std::string& path, const Model* assumed = nullptr);
 
 // The settings laid over `settings`; `save` takes the profile's "save".
 void lay_register_settings(const Model& model, const RegisterSettingList& list,
@@ -144,8 +151,8 @@ QJsonObject register_profile_object(const Model& model, const RegisterSettings& 
 
 // The module a profile of any kind describes: an E32's as station_of_profile_file gives it, a
 // register model's from its factory defaults with the profile laid over them, its key included.
-std::variant<Station, std::vector<Message>> station_of_module_profile_file(const std::string& path,
-                                                                           const BandEntry& band);
+std::variant<Station, std::vector<Message>> station_of_module_profile_file(
+    const std::string& path, const BandEntry& band, const Model* assumed = nullptr);
 
 QJsonValue json_value(const ProfileValue& value);
 

@@ -87,6 +87,8 @@ std::vector<std::string> register_reasons(const Transmission& sent, const Statio
   std::vector<std::string> reasons;
   const Model& tx = *sent.model;
   const Model& rx = *receiver.model;
+  if (!register_code(receiver, RegisterField::address))
+    return {"the receiver holds no whole record of the " + std::string(rx.name)};
   if (tx.band.base_khz != rx.band.base_khz)
     reasons.push_back("the bands differ (" + std::string(tx.name) + " and " + std::string(rx.name) +
                       ")");

@@ -262,8 +262,11 @@ std::vector<ProfileValue> texts_of(const Table& table, std::string (*spell)(std:
   return out;
 }
 
-// The free numbers' ranges; the channel's is the model's band.
-std::optional<std::pair<long long, long long>> range_of(const Model& model, RegisterField field) {
+}  // namespace
+
+// The channel's is the model's band.
+std::optional<std::pair<long long, long long>> register_range(const Model& model,
+                                                              RegisterField field) {
   constexpr long long MOST_ADDRESS = 0xFFFF;
   constexpr long long MOST_NET_ID = 0xFF;
   switch (field) {
@@ -278,6 +281,8 @@ std::optional<std::pair<long long, long long>> range_of(const Model& model, Regi
       return std::nullopt;
   }
 }
+
+namespace {
 
 // The members of a record's settings, each where its value lives.
 struct Member {
@@ -406,7 +411,7 @@ std::optional<Refusal> set_register_value(const Model& model, const RegisterProf
       listed += (listed.empty() ? "" : ", ") + value_text(choice);
     return Refusal{field.kind, listed};
   }
-  if (const auto range = range_of(model, *field.field)) {
+  if (const auto range = register_range(model, *field.field)) {
     const long long n = std::get<long long>(value);
     if (n < range->first || n > range->second) return Refusal{field.kind, std::nullopt, range};
   }

@@ -146,6 +146,11 @@ const RegisterProfileField* find_register_profile_option(std::string_view option
 // Whether the model's record has the setting ("save" on every register model).
 bool model_has(const Model& model, const RegisterProfileField& field);
 
+// The range of a free number of the model's record (address, net_id, channel, key); none for
+// the other settings.
+std::optional<std::pair<long long, long long>> register_range(const Model& model,
+                                                              RegisterField field);
+
 // The values a listed setting takes on the model, as a profile writes them; empty for the free
 // numbers (address, net_id, channel, key) and the yes/no settings.
 std::vector<ProfileValue> register_choices(const Model& model, const RegisterProfileField& field);

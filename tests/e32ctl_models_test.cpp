@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "wor_role": "master", "sub_packet_bytes": 200, "lbt": "on",
                         "tx_power_dbm": 30})"),
                     "e32ctl: P: \"channel\" must be a whole number from 0 to 80, not 81\n"
-                    "e32ctl: P: \"key\" must be a whole number from 0 to 65535, not 65536\n"
+                    "e32ctl: P: \"key\" must be a whole number from 0 to 65535\n"
                     "e32ctl: P: \"wor_role\" must be one of receiver, sender, not master\n"
                     "e32ctl: P: \"sub_packet_bytes\" must be one of 240, 128, 64, 32, not 200\n"
                     "e32ctl: P: \"lbt\" must be true or false, not on\n"

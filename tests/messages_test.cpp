@@ -75,6 +75,7 @@ std::vector<Said> every_text() {
       {NO_MODULE, 2},
       {NOT_A_REGULAR_FILE, 1},
       {NOT_WITHIN, 5},
+      {SECRET_NOT_WITHIN, 4},
       {NOT_OF_MODEL, 3},
       {MUST_MATCH_MODEL, 5},
   };

@@ -690,6 +690,11 @@ Qt %3</translation>
         <translation>%1: «%2» debe ser un número entero de %3 a %4, no %5</translation>
     </message>
     <message>
+        <source>%1: &quot;%2&quot; must be a whole number from %3 to %4</source>
+        <extracomment>%1: the file&apos;s path; %2: the key (&quot;key&quot;); %3: the lowest value it takes; %4: the highest. The value the file gives is a secret and is not repeated</extracomment>
+        <translation>%1: «%2» debe ser un número entero de %3 a %4</translation>
+    </message>
+    <message>
         <source>%1: the %2 has no setting &quot;%3&quot;</source>
         <extracomment>%1: the file&apos;s path; %2: the model the profile names (&quot;E220-400T22&quot;); %3: a key of another kind of module that this one does not have (&quot;net_id&quot;)</extracomment>
         <translation>%1: el %2 no tiene el ajuste «%3»</translation>
