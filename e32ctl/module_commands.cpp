@@ -141,7 +141,7 @@ std::variant<WritePlan, std::vector<std::string>> plan_write(const Request& r) {
     const ProfileField* band = find_profile_key("band");
     if (std::none_of(plan.settings.begin(), plan.settings.end(),
                      [band](const auto& s) { return s.first == band; }))
-      plan.settings.emplace_back(band, ProfileValue{band_key(band_of_model(*model))});
+      plan.settings.emplace_back(band, band_key(band_of_model(*model)));
     for (const auto& [field, value] : plan.settings) {
       if (field->key == "channel" &&
           std::get<long long>(value) > static_cast<long long>(model->band.max_channel))
