@@ -222,13 +222,7 @@ int identify_command(link::SerialSystem& serial, Request r) {
     } else {
       print_err("e32ctl: " + r.ports[i] + ": " + o.error + "\n");
     }
-    QJsonObject entry{{QStringLiteral("port"), json_string(r.ports[i])},
-                      {QStringLiteral("ok"), o.status == DONE}};
-    if (o.status == DONE)
-      entry.insert(QStringLiteral("result"), o.result);
-    else
-      entry.insert(QStringLiteral("error"), json_string(o.error));
-    array.append(entry);
+    array.append(port_entry(r.ports[i], o));
   }
   print_out(r.json ? json_text(array) : text);
   return stopped_status().value_or(status);

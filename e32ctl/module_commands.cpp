@@ -194,13 +194,7 @@ int module_command(link::SerialSystem& serial, Request r) {
     }
     if (o.status != DONE) print_err("e32ctl: " + r.ports[i] + ": " + o.error + "\n");
     if (r.json && many) {
-      QJsonObject entry{{QStringLiteral("port"), json_string(r.ports[i])},
-                        {QStringLiteral("ok"), o.status == DONE}};
-      if (o.status == DONE)
-        entry.insert(QStringLiteral("result"), o.result);
-      else
-        entry.insert(QStringLiteral("error"), json_string(o.error));
-      array.append(entry);
+      array.append(port_entry(r.ports[i], o));
     } else if (r.json && o.status == DONE) {
       print_out(json_text(o.result));
     }

@@ -463,6 +463,16 @@ Outcome failed(Failure f, std::vector<std::string> lines) {
   return out;
 }
 
+QJsonObject port_entry(const std::string& port, const Outcome& o) {
+  QJsonObject entry{{QStringLiteral("port"), json_string(port)},
+                    {QStringLiteral("ok"), o.status == DONE}};
+  if (o.status == DONE)
+    entry.insert(QStringLiteral("result"), o.result);
+  else
+    entry.insert(QStringLiteral("error"), json_string(o.error));
+  return entry;
+}
+
 Outcome not_started(const std::string& why) {
   return failed({MODULE_FAILED,
                  "could not start a thread for this port (" + why + "); nothing was sent to it"});

@@ -2,6 +2,7 @@
 // and closed there.
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <atomic>
 #include <condition_variable>
@@ -66,6 +67,10 @@ struct Failure {
 
 Outcome done(QJsonValue result, std::vector<std::string> lines);
 Outcome failed(Failure f, std::vector<std::string> lines = {});
+
+// One port's entry in a JSON array of several: its name, whether it was done, and its result or
+// its error.
+QJsonObject port_entry(const std::string& port, const Outcome& o);
 
 // Several ports write together, or none does when any port's input is refused, so that exit
 // status 2 still means that nothing was written anywhere.
