@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 #include <regex>
@@ -137,6 +138,47 @@ TEST(RegisterModels, AnEmulatedModuleOnAPseudoTerminalIsWrittenAndVerified) {
   EXPECT_NE(read.out.find("\nnet_id: 9\n"), std::string::npos) << read.out;
   EXPECT_NE(read.out.find("\ntx_power_dbm: 30\n"), std::string::npos) << read.out;
 }
+
+// Every model, each family's own, through the real serial stack: an emulate process on a
+// pseudo-terminal, written, verified and read back by the e32ctl process.
+class EveryModelOnAPseudoTerminal : public ::testing::TestWithParam<QString> {};
+
+TEST_P(EveryModelOnAPseudoTerminal, IsWrittenVerifiedAndReadBack) {
+  const Model& model = *find_model(GetParam().toStdString());
+  const bool registers = family_of(model).registers != nullptr;
+  QTemporaryDir dir;
+  Emulator emulator;
+  ASSERT_TRUE(emulator.start(dir.filePath("m"), {"--model", GetParam()}));
+  const QString port = QString::fromStdString(emulator.device);
+  QStringList write{"--port", port, "--model", GetParam(), "--trace", "write", "--channel", "5"};
+  if (registers) write << "--key" << QString::number(kKey);
+  const Outcome written = e32ctl(write);
+  ASSERT_EQ(written.status, 0) << written.out << written.err;
+  expect_no_key(written);
+  const Outcome read = e32ctl({"--port", port, "--model", GetParam(), "read", "--json"});
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.out.find("\"channel\": 5,"), std::string::npos) << read.out;
+  EXPECT_NE(read.out.find("\"model\": \"" + std::string(model.name) + "\""), std::string::npos)
+      << read.out;
+  const auto khz = channel_khz(model, 5);
+  ASSERT_TRUE(khz);
+  const std::string mhz = QString::number(static_cast<double>(*khz) / 1000, 'f', 3)
+                              .remove(QRegularExpression("\\.?0+$"))
+                              .toStdString();
+  EXPECT_NE(read.out.find("\"frequency_mhz\": " + mhz), std::string::npos) << read.out;
+  expect_no_key(read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, EveryModelOnAPseudoTerminal, ::testing::ValuesIn([] {
+                           QStringList names;
+                           for (const Model& model : MODELS)
+                             names << QString::fromUtf8(model.name.data(),
+                                                        static_cast<qsizetype>(model.name.size()));
+                           return names;
+                         }()),
+                         [](const auto& info) {
+                           return info.param.toStdString().erase(info.param.indexOf('-'), 1);
+                         });
 
 TEST(RegisterModels, AnE32ReadAnsweredAsARegisterFamilyAsksForTheModel) {
   const Outcome r = e32ctl({"--port", "virtual:E220-400T22", "read"});
