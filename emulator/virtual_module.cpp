@@ -224,13 +224,15 @@ class PtyLine final : public Line {
 };
 
 VirtualModule::VirtualModule(Module module, std::string link)
-    : line_(std::make_unique<PtyLine>()), served_(module, *line_), link_(std::move(link)) {
+    : line_(std::make_unique<PtyLine>()),
+      served_(std::move(module), *line_),
+      link_(std::move(link)) {
   if (!link_.empty()) make_link();
 }
 
 VirtualModule::VirtualModule(Module module, std::string link, Air& air, Mode mode)
     : line_(std::make_unique<PtyLine>()),
-      served_(module, *line_, air, mode),
+      served_(std::move(module), *line_, air, mode),
       link_(std::move(link)) {
   if (!link_.empty()) make_link();
 }

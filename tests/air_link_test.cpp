@@ -358,7 +358,7 @@ TEST_P(FamiliesOnTheAir, TheLinkTestCountsWhatTheirFamilysRulesLetThrough) {
   const FamilyAirCase& c = GetParam();
   QTemporaryDir dir;
   const auto file = [&](const char* name, const std::string& text) {
-    const QString path = dir.filePath(QLatin1String(name));
+    QString path = dir.filePath(QLatin1String(name));
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text.c_str());

@@ -431,7 +431,7 @@ TEST_P(EveryRegisterModel, TwoOfItHearEachOtherInTheLinkTest) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const QJsonArray directions = json(r.out).toObject()["directions"].toArray();
   ASSERT_EQ(directions.size(), 2);
-  for (const QJsonValue& d : directions) {
+  for (const QJsonValue d : directions) {
     EXPECT_EQ(d["received"].toInt(), 2) << r.out;
     // At the family's factory 2.4k and 9600 baud, as the air of an E32 of those: a record the
     // air model misread would give it the rates of code 0.

@@ -16,7 +16,7 @@ PtyModule::PtyModule()
     : PtyModule(emulator::Module(*ParamFrame::from_bytes(Bytes{0xC0, 0x00, 0x00, 0x1A, 0x17, 0x44}),
                                  emulator::version_of(BAND_TABLE[0]))) {}
 
-PtyModule::PtyModule(emulator::Module module) : module_(module) {
+PtyModule::PtyModule(emulator::Module module) : module_(std::move(module)) {
   char name[256] = {};
   if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
     throw std::runtime_error("openpty failed");
@@ -63,7 +63,7 @@ void PtyModule::set_take_delay(std::chrono::microseconds delay) {
 
 void PtyModule::swap(emulator::Module next, std::chrono::milliseconds gap) {
   std::lock_guard lock(mutex_);
-  module_ = next;
+  module_ = std::move(next);
   absent_until_ = clock::now() + gap;
 }
 
