@@ -206,9 +206,9 @@ class Provisioning {
       status = std::max(status, o.status);
       const std::string name = r_.ports[i] + ": ";
       if (o.status == DONE) {
-        print_human(name + address_text(o) + " written and verified");
+        print_human(name + address_text(o) + "written and verified");
       } else {
-        print_human(name + address_text(o) + " not done: " + o.error);
+        print_human(name + address_text(o) + "not done: " + o.error);
         print_err("e32ctl: " + name + o.error + "\n");
       }
       if (written_of(o) && !finish(unit_on(listed, r_.ports[i]), o, name)) status = MODULE_FAILED;
@@ -251,13 +251,12 @@ class Provisioning {
       const std::string name = "unit " + std::to_string(unit) + ": ";
       if (o.status == DONE) {
         std::string line = name;
-        line.append(address_text(o)).append(" written and verified, ");
+        line.append(address_text(o)).append("written and verified, ");
         print_human(line.append(seconds_text(Clock::now() - start)).append(then));
       } else {
         ++failures;
         std::string line = name;
-        print_human(
-            line.append(address_text(o)).append(" not done: ").append(o.error).append(then));
+        print_human(line.append(address_text(o)).append("not done: ").append(o.error).append(then));
         print_err("e32ctl: " + name + o.error + "\n");
       }
       if (written_of(o) && !finish(adapter_, o, name)) return MODULE_FAILED;
@@ -342,8 +341,9 @@ class Provisioning {
 
   [[nodiscard]] static std::string address_text(const Outcome& o) {
     const auto written = written_of(o);
-    if (!written) return "no address";
-    return "address " + std::to_string(written->address);
+    // A unit refused before its write has no address to name.
+    if (!written) return "";
+    return "address " + std::to_string(written->address) + " ";
   }
 
   void print_human(const std::string& line) const {

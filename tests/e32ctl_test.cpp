@@ -1462,12 +1462,15 @@ class ProvisionVirtual : public ::testing::Test {
   QTemporaryDir dir;
   const QString link = dir.filePath("e32");
   const QString profile = dir.filePath("unit.json");
+  // Each unit stays long enough for a read that nothing answers, the next poll and a whole write,
+  // on the slowest build too: a unit swapped in the middle of its write fails, as it should.
+  const QString swap_period = QStringLiteral("4000");
 };
 
 // The README's flow: units swapped by the virtual module itself.
 TEST_F(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
   QProcess emu;
-  emu.start(QStringLiteral(E32CTL), {"emulate", "--swap-every", "1000", "--link", link});
+  emu.start(QStringLiteral(E32CTL), {"emulate", "--swap-every", swap_period, "--link", link});
   ASSERT_TRUE(emu.waitForReadyRead(5000));
   const Outcome r = e32ctl(
       {"provision", profile, "--address-from", "9", "--count", "2", "--port", link, "--json"});
@@ -1484,7 +1487,7 @@ TEST_F(ProvisionVirtual, TheVirtualModuleSwapsItsUnitsForTheLoop) {
 // is the next, whatever it holds.
 TEST_F(ProvisionVirtual, UnitsThatHoldTheProfileAlreadyAreEachTheNextUnit) {
   Emulator emu;
-  ASSERT_TRUE(emu.start(link, {"--swap-every", "1000"}));
+  ASSERT_TRUE(emu.start(link, {"--swap-every", swap_period}));
   const Outcome r = e32ctl({"--port", link, "provision", profile, "--count", "3"});
   EXPECT_EQ(r.status, 0) << r.err;
   const auto lines = lines_of(r.out);
@@ -1637,7 +1640,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "900",
                     0,
                     2,
-                    {"unit 1: no address not done: the module's band is 400 \\(frequency band "
+                    {"unit 1: not done: the module's band is 400 \\(frequency band "
                      "433MHz\\), not 900 as the profile or --band gives\\. Nothing was "
                      "written\\."},
                     "C0 00 00 1A 3C 40",
@@ -1647,7 +1650,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     1,
                     {"unit 1: address 100 written and verified, [0-9.]+ s; swap the module",
-                     "unit 2: no address not done: the module's band is 900 \\(frequency band "
+                     "unit 2: not done: the module's band is 900 \\(frequency band "
                      "868MHz\\), not 400 as the profile or --band gives\\. Nothing was "
                      "written\\."},
                     "C0 00 00 1A 06 44",
