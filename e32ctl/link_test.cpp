@@ -368,6 +368,9 @@ int link_test_command(link::SerialSystem& serial, Request r) {
   settle_headers(ends);
 
   std::array<std::unique_ptr<link::SerialPort>, 2> ports;
+  // The ports whose lines could not be released, and why: their modules answered in
+  // configuration, where a probe's bytes are commands.
+  std::vector<std::string> stuck;
   for (std::size_t i = 0; i < 2; ++i) {
     const auto [baud_code, parity_code] = uart_codes(ends[i].station);
     try {
@@ -378,12 +381,20 @@ int link_test_command(link::SerialSystem& serial, Request r) {
       return PORT_FAILED;
     }
     if (r.auto_drive) {
-      const link::LogFn warn = [&](const Message& said) {
-        const std::string line = english(said);
-        if (line.starts_with("Warning: ")) print_err("e32ctl: " + r.ports[i] + ": " + line + "\n");
+      std::optional<std::string> refused;
+      const link::LogFn note = [&](const Message& said) {
+        if (auto why = lines_refused_why(said)) refused = why;
       };
-      link::set_mode3_lines(ports[i].get(), true, false, warn, link::steady_clock());
+      link::set_mode3_lines(ports[i].get(), true, false, note, link::steady_clock());
+      if (refused) stuck.push_back(r.ports[i] + ": " + stuck_in_configuration(*refused));
     }
+  }
+  if (!stuck.empty()) {
+    std::string lines;
+    for (const std::string& line : stuck) lines += "e32ctl: " + line + "\n";
+    print_err(lines + "e32ctl: no test message was sent on either port: " +
+              mode0_advice("link-test") + "\n");
+    return MODULE_FAILED;
   }
   if (r.auto_drive) link::steady_clock().sleep(MODE0_SETTLE);
 

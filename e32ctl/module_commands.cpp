@@ -246,6 +246,21 @@ std::optional<std::string> settle_ports(link::SerialSystem& serial,
   return std::nullopt;
 }
 
+std::optional<std::string> lines_refused_why(const Message& said) {
+  if (said.id() != link::LINES_REFUSED) return std::nullopt;
+  const auto* why = said.values().empty() ? nullptr : std::get_if<Message>(&said.values()[0]);
+  return why != nullptr ? english(*why) : english(said);
+}
+
+std::string stuck_in_configuration(const std::string& why) {
+  return "RTS/DTR could not be set (" + why + "): the module stays in configuration mode";
+}
+
+std::string mode0_advice(const std::string& command) {
+  return "tie M0 and M1 low for Mode 0 and run " + command +
+         " without --auto-drive, or use an adapter whose RTS and DTR reach M0 and M1";
+}
+
 Job port_job(const Request& r, const WritePlan* plan, link::SerialSystem& serial,
              const std::string& port, bool many) {
   const std::string prefix = many ? port + ": " : "";

@@ -29,6 +29,14 @@ std::optional<std::string> settle_ports(link::SerialSystem& serial,
 Job port_job(const Request& r, const WritePlan* plan, link::SerialSystem& serial,
              const std::string& port, bool many);
 
+// Why the adapter would not set RTS/DTR, when `said` is that warning; none otherwise.
+std::optional<std::string> lines_refused_why(const Message& said);
+
+// What to do where a command needs Mode 0 and --auto-drive could not move the pins of a module
+// that answered in configuration, which would take the command's bytes as commands of its own.
+std::string stuck_in_configuration(const std::string& why);
+std::string mode0_advice(const std::string& command);
+
 // Before Qt starts, while the program has one thread: the process made lighter for the many
 // threads that many ports take.
 void prepare_port_threads();

@@ -84,17 +84,28 @@ int rssi_command(link::SerialSystem& serial, Request r) {
   }
 
   std::string error;
+  // Why the pins could not be moved before the command, which then is not sent.
+  std::optional<std::string> stuck;
+  bool sending = false;
   const link::LogFn log = [&](const Message& said) {
     if (said.id() == link::ERROR_DURING) error = english(said);
+    auto why = lines_refused_why(said);
+    if (why && !sending) stuck = std::move(why);
     if (job.trace)
       job.trace(said);
-    else if (said.id() == link::LINES_REFUSED)
+    else if (said.id() == link::LINES_REFUSED && sending)
       job.warn(said);
   };
-  // Both pins low, transmission mode, for the command alone.
-  const link::Framing framing{NORMAL_PINS, {}};
-  const auto result = link::run_transaction(
-      *port, r.auto_drive, CMD_READ_RSSI, register_reply_len(RSSI_REPLY_LEN), LABEL, log, framing);
+  // Both pins low, transmission mode, for the command alone. A module left in configuration
+  // would take its bytes for a register write.
+  link::Mode3Lines lines(*port, r.auto_drive, log, link::steady_clock(), NORMAL_PINS);
+  lines.engage();
+  if (stuck)
+    return failed(name, stuck_in_configuration(*stuck) + ", so " + std::string(LABEL) +
+                            " was not sent: " + mode0_advice("rssi"));
+  sending = true;
+  const auto result = link::run_transaction(*port, false, CMD_READ_RSSI,
+                                            register_reply_len(RSSI_REPLY_LEN), LABEL, log);
   if (auto stopped = stopped_status()) return *stopped;
   if (!result.reply) return failed(name, error.empty() ? english(result.error) : error);
   const auto figures = rssi_figures(*result.reply);

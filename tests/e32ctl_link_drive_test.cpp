@@ -1,0 +1,124 @@
+// Commands that must move a module out of configuration to use the air, given --auto-drive on
+// ports whose RTS and DTR cannot be set (a pseudo-terminal has neither): the modules of
+// `e32ctl emulate` stay in configuration, where the bytes of a probe or of READ RSSI are
+// commands, so nothing may be sent once the lines were refused.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/e32ctl_process.hpp"
+
+namespace e32::testing {
+namespace {
+
+// A path as a regular expression that matches it alone.
+std::string quoted(const QString& path) {
+  return std::regex_replace(path.toStdString(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
+
+// The line of a port whose lines were refused, after its name.
+constexpr const char* STAYS =
+    ": RTS/DTR could not be set \\([^)\n]+\\): the module stays in configuration mode\n";
+
+// Modules of `e32ctl emulate` in their configuration mode, with their log.
+class UndrivenModules : public ::testing::Test {
+ protected:
+  void start(int count, const QStringList& options = {}) {
+    ASSERT_TRUE(emulator.start_many(dir.filePath("m"), count, QStringList{"--trace"} + options))
+        << emulator.out;
+  }
+  [[nodiscard]] QString port(int k) const { return dir.filePath("m") + QString::number(k); }
+  QString write_profile(const QByteArray& text) {
+    QString path = dir.filePath("p.json");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+  }
+  // What every module holds, read back, as read --json prints it.
+  std::string records(int count, const QStringList& options = {}) {
+    QStringList args = options + QStringList{"--json", "read"};
+    for (int k = 0; k < count; ++k) args << "--port" << port(k);
+    const Outcome r = e32ctl(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  }
+  // Once the emulator has ended: what each module took off its line, in order, as its log
+  // says it (a frame it took, or bytes it skipped, lost or dropped).
+  std::map<int, std::vector<std::string>> taken() {
+    emulator.process.terminate();
+    EXPECT_TRUE(emulator.process.waitForFinished(5000));
+    const std::string log = emulator.process.readAllStandardError().toStdString();
+    std::map<int, std::vector<std::string>> by_module;
+    std::size_t from = 0;
+    for (std::size_t end = log.find('\n'); end != std::string::npos;
+         from = end + 1, end = log.find('\n', from)) {
+      const std::string line = log.substr(from, end - from);
+      const auto at = line.find("] module ");
+      if (at == std::string::npos) continue;
+      const std::size_t colon = line.find(": ", at);
+      const int k = std::stoi(line.substr(at + 9, colon - at - 9));
+      const std::string what = line.substr(colon + 2);
+      for (const char* kind : {"RX ", "skipped ", "lost ", "dropped "})
+        if (what.starts_with(kind)) by_module[k].push_back(what);
+    }
+    return by_module;
+  }
+
+  QTemporaryDir dir;
+  Emulator emulator;
+};
+
+TEST_F(UndrivenModules, LinkTestSendsNoProbeAndTheRecordsStayAsTheyWere) {
+  start(2);
+  const std::string before = records(2);
+  // Long probes: in configuration, bytes of their fill are a parameter write.
+  const Outcome r = e32ctl({"--auto-drive", "--json", "link-test", "--port", port(0), "--port",
+                            port(1), "--count", "1", "--size", "255"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, "");
+  // Each port named with the system's words for the refusal, then how to go on.
+  EXPECT_TRUE(std::regex_search(
+      r.err,
+      std::regex("e32ctl: " + quoted(port(0)) + STAYS + "e32ctl: " + quoted(port(1)) + STAYS +
+                 "e32ctl: no test message was sent on either port: tie M0 and M1 low for "
+                 "Mode 0 and run link-test without --auto-drive, or use an adapter whose "
+                 "RTS and DTR reach M0 and M1\n$")))
+      << r.err;
+  EXPECT_EQ(records(2), before);
+  // Read before, by the link test and after; nothing else.
+  const std::vector<std::string> reads{"RX C1 C1 C1", "RX C3 C3 C3", "RX C1 C1 C1",
+                                       "RX C3 C3 C3", "RX C1 C1 C1", "RX C3 C3 C3"};
+  const auto by_module = taken();
+  EXPECT_EQ(by_module.size(), 2U);
+  for (const auto& [k, frames] : by_module) EXPECT_EQ(frames, reads) << "module " << k;
+}
+
+TEST_F(UndrivenModules, RssiSendsNothingAModuleInConfigurationTakesForAWrite) {
+  const QString profile = write_profile(R"({"model": "E22-400T22", "ambient_rssi": true})");
+  start(1, {"--model", "E22-400T22", "--profile", profile});
+  const QStringList model{"--model", "E22-400T22"};
+  const std::string before = records(1, model);
+  const Outcome r = e32ctl(model + QStringList{"--auto-drive", "--port", port(0), "rssi"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(std::regex_search(
+      r.err, std::regex("e32ctl: " + quoted(port(0)) +
+                        ": RTS/DTR could not be set \\([^)\n]+\\): the module stays in "
+                        "configuration mode, so READ RSSI was not sent: tie M0 and M1 low for "
+                        "Mode 0 and run rssi without --auto-drive, or use an adapter whose RTS "
+                        "and DTR reach M0 and M1\n$")))
+      << r.err;
+  EXPECT_EQ(records(1, model), before);
+  // Read before, by rssi in configuration, and after.
+  const auto by_module = taken();
+  EXPECT_EQ(by_module.at(0), (std::vector<std::string>(3, "RX C1 00 09")));
+}
+
+}  // namespace
+}  // namespace e32::testing
