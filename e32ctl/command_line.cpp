@@ -101,7 +101,9 @@ constexpr std::array<CommandInfo, 12> COMMANDS{{
      "one at a time, each awaited until the air model's time twice over and 200 ms; report "
      "what was sent, received, lost, corrupted and duplicated and the latencies beside the air "
      "model. With --auto-drive both records are read in Mode 3 and checked as check does "
-     "(status 1 and the reasons when they cannot talk), then RTS/DTR are released for Mode 0. "
+     "(status 1 and the reasons when they cannot talk), then RTS/DTR are released for Mode 0; "
+     "an adapter that refuses them (a port without them) leaves its module in configuration, "
+     "where a probe is a command, so nothing is sent on either port (status 1). "
      "Without it the modules must be in Mode 0 already: nothing is read, both are taken to be "
      "of factory defaults and transparent, or as --profile gives them (once for each port), and "
      "--to gives the header of a fixed-mode sender (once for each sending port). The modules of "
@@ -119,7 +121,8 @@ constexpr std::array<CommandInfo, 12> COMMANDS{{
      "02, answered C1 00 02 NOISE LAST, each -(256 - byte) dBm; a last byte of 0 is said as none "
      "received yet. With --auto-drive its record is read in configuration first (a module with "
      "ambient RSSI off is told how to turn it on, and nothing is sent), then both pins are held "
-     "low for the command and released after; without it the module must be in Mode 0 "
+     "low for the command and released after (pins the adapter cannot set leave the module in "
+     "configuration: nothing is sent, status 1); without it the module must be in Mode 0 "
      "already, its UART at 9600 8N1. An E32 has no such command (status 2). Exit 0 when it "
      "answered, 1 when not."},
     {Command::emulate, "emulate", "Run virtual modules on pseudo-terminals: no hardware needed.",
@@ -168,7 +171,8 @@ const char* const VIRTUAL_TEXT =
 
 const char* const EXIT_TEXT =
     "Exit status: 0 done; 1 the module did not answer as asked (time-out, short or implausible "
-    "reply, verify mismatch, transaction error, AUX time-out); 2 usage or invalid input, or "
+    "reply, verify mismatch, transaction error, AUX time-out), or was left in configuration by "
+    "RTS/DTR that could not be set where a command needs Mode 0; 2 usage or invalid input, or "
     "settings the module cannot take (another band), nothing written; 3 a port could not be "
     "opened; 130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP, and 1 when the output could "
     "not be written: each port then ends its command where no frame is cut, releases RTS/DTR and "
