@@ -1,19 +1,25 @@
 // Whole-process time of `e32ctl read` against the virtual module, beside a pyserial script doing
-// the same read and the wire time; ten and thirty-two modules at once against one; a batch
+// the same read and the wire time; ten and thirty-two modules at once against one, where that
+// time goes, and what this system itself takes for a thread and a lock file per port; a batch
 // provisioned; the link test's latency over the simulated air beside the air model; and a read
 // of an E22 beside one of an E32.
 // bench_e32ctl E32CTL PYTHON_SCRIPT
+#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <latch>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/transaction.hpp"
@@ -30,7 +36,9 @@ using e32::bench::ms;
 constexpr int kRuns = 60;
 
 // Runs a program to its end, its output thrown away; its wall time in ms, or -1 when it failed.
-double timed_run(const std::vector<std::string>& args) {
+// `started` and `ended`, when given, take the moments it was spawned and reaped.
+double timed_run(const std::vector<std::string>& args, Clock::time_point* started = nullptr,
+                 Clock::time_point* ended = nullptr) {
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -45,7 +53,10 @@ double timed_run(const std::vector<std::string>& args) {
   if (spawned != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
-  const double took = ms(Clock::now() - start).count();
+  const auto end = Clock::now();
+  if (started != nullptr) *started = start;
+  if (ended != nullptr) *ended = end;
+  const double took = ms(end - start).count();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
 }
 
@@ -206,6 +217,104 @@ void family_reads(const std::string& e32ctl) {
   std::printf("  ratio of the medians, E22 / E32: %.2f\n", e32 > 0 ? e22 / e32 : 0.0);
 }
 
+// The moments of a run of e32ctl over several modules, each in ms.
+struct Phases {
+  std::vector<double> first_byte;  // from the spawn to the first byte any module received
+  std::vector<double> spread;      // from that to the last module's first byte
+  std::vector<double> slowest;     // the longest of the modules' first byte to last reply byte
+  std::vector<double> tail;        // from the last reply byte of all to the process reaped
+
+  void add(const std::vector<std::unique_ptr<e32::testing::PtyModule>>& modules,
+           const std::vector<std::size_t>& before, Clock::time_point started,
+           Clock::time_point ended) {
+    Clock::time_point first = Clock::time_point::max();
+    Clock::time_point last_first = Clock::time_point::min();
+    Clock::time_point last_reply = Clock::time_point::min();
+    double longest = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const auto at = modules[i]->received_at();
+      if (at.size() <= before[i]) return;  // a module that heard nothing: no figure
+      const auto begun = at[before[i]];
+      const auto replied = modules[i]->last_reply_byte_at();
+      first = std::min(first, begun);
+      last_first = std::max(last_first, begun);
+      last_reply = std::max(last_reply, replied);
+      longest = std::max(longest, ms(replied - begun).count());
+    }
+    first_byte.push_back(ms(first - started).count());
+    spread.push_back(ms(last_first - first).count());
+    slowest.push_back(longest);
+    tail.push_back(ms(ended - last_reply).count());
+  }
+};
+
+// What this system itself takes for what e32ctl does once per port, beside the same done once:
+// a thread started and joined, and a lock file made, synced and removed as the serial library
+// does it, all at once from threads of their own.
+void system_floor(std::size_t count) {
+  // With the stack e32ctl gives its ports' threads.
+  const auto threads = [](std::size_t n) {
+    constexpr std::size_t kStack = std::size_t{512} * 1024;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, kStack);
+    const auto start = Clock::now();
+    std::vector<pthread_t> started(n);
+    std::size_t made = 0;
+    while (made < n &&
+           pthread_create(
+               &started[made], &attr, [](void*) -> void* { return nullptr; }, nullptr) == 0)
+      ++made;
+    for (std::size_t i = 0; i < made; ++i) pthread_join(started[i], nullptr);
+    pthread_attr_destroy(&attr);
+    return ms(Clock::now() - start).count();
+  };
+  const char* folder = access("/var/lock", W_OK) == 0 ? "/var/lock" : "/tmp";
+  // Timed from when every thread is ready to when every one has done: the threads' start apart.
+  const auto locks = [folder](std::size_t n) {
+    std::latch ready(static_cast<std::ptrdiff_t>(n) + 1);
+    std::latch done(static_cast<std::ptrdiff_t>(n));
+    std::vector<std::thread> started;
+    started.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      started.emplace_back([folder, i, &ready, &done] {
+        ready.arrive_and_wait();
+        const std::string path = std::string(folder) + "/e32-bench-" + std::to_string(getpid()) +
+                                 "-" + std::to_string(i);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+          const std::string text = std::to_string(getpid()) + "\ne32ctl\nhost\n";
+          (void)!write(fd, text.data(), text.size());
+          fdatasync(fd);
+          close(fd);
+          unlink(path.c_str());
+        }
+        done.count_down();
+      });
+    }
+    const auto start = Clock::now();
+    ready.arrive_and_wait();
+    done.wait();
+    const double took = ms(Clock::now() - start).count();
+    for (auto& t : started) t.join();
+    return took;
+  };
+  constexpr int kFloorRuns = 20;
+  std::vector<double> thread_one, thread_many, lock_one, lock_many;
+  for (int i = 0; i < kFloorRuns; ++i) {
+    thread_one.push_back(threads(1));
+    thread_many.push_back(threads(count));
+    lock_one.push_back(locks(1));
+    lock_many.push_back(locks(count));
+  }
+  const auto median = [](const std::vector<double>& v) { return e32::bench::percentile(v, 0.5); };
+  std::printf("This system's own, beside e32ctl (medians of %d):\n", kFloorRuns);
+  std::printf("  threads started and joined: one %.2f ms, %zu %.2f ms\n", median(thread_one), count,
+              median(thread_many));
+  std::printf("  lock files made, synced and removed in %s: one %.2f ms, %zu at once %.2f ms\n",
+              folder, median(lock_one), count, median(lock_many));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,13 +361,24 @@ int main(int argc, char** argv) {
   constexpr int kAtOnceRuns = 20;
   std::vector<double> one_times;
   std::array<std::vector<double>, kAtOnce.size()> many_times;
-  for (int run = 0; run < kAtOnceRuns; ++run) {
-    const auto one = runs(read_of(1), 1);
-    one_times.insert(one_times.end(), one.begin(), one.end());
-    for (std::size_t k = 0; k < kAtOnce.size(); ++k) {
-      const auto many = runs(read_of(kAtOnce[k]), 1);
-      many_times[k].insert(many_times[k].end(), many.begin(), many.end());
+  std::array<Phases, kAtOnce.size() + 1> phases;  // one, then each of kAtOnce
+  const auto timed_read = [&](std::size_t count, std::vector<double>& times, Phases& into) {
+    std::vector<std::size_t> before;
+    for (std::size_t i = 0; i < count; ++i) before.push_back(modules[i]->received().size());
+    Clock::time_point started;
+    Clock::time_point ended;
+    const double t = timed_run(read_of(count), &started, &ended);
+    if (t < 0) {
+      std::fprintf(stderr, "run failed: %zu modules\n", count);
+      return;
     }
+    times.push_back(t);
+    into.add(modules, before, started, ended);
+  };
+  for (int run = 0; run < kAtOnceRuns; ++run) {
+    timed_read(1, one_times, phases[0]);
+    for (std::size_t k = 0; k < kAtOnce.size(); ++k)
+      timed_read(kAtOnce[k], many_times[k], phases[k + 1]);
   }
   const double one = e32::bench::percentile(one_times, 0.5);
   std::printf("Modules at once against one (e32ctl read --json, whole process, %d runs each):\n",
@@ -270,6 +390,21 @@ int main(int argc, char** argv) {
     const double all = e32::bench::percentile(many_times[k], 0.5);
     std::printf("  ratio of the medians, %zu / one: %.2f\n", kAtOnce[k], one > 0 ? all / one : 0.0);
   }
+  // Where it goes: e32ctl before its first byte and after the last reply, its ports' start
+  // spread, and the emulators' own pace.
+  std::printf(
+      "Where it goes (medians, ms): from the spawn to the first command byte; the spread of the "
+      "modules' first bytes; the slowest module's exchange; from the last reply byte to the "
+      "process's end\n");
+  for (std::size_t k = 0; k <= kAtOnce.size(); ++k) {
+    const Phases& p = phases[k];
+    const std::string what =
+        "  " + std::to_string(k == 0 ? 1 : kAtOnce[k - 1]) + " module" + (k == 0 ? "" : "s");
+    std::printf("%-30s start %6.1f   spread %6.1f   exchange %6.1f   end %6.1f\n", what.c_str(),
+                e32::bench::percentile(p.first_byte, 0.5), e32::bench::percentile(p.spread, 0.5),
+                e32::bench::percentile(p.slowest, 0.5), e32::bench::percentile(p.tail, 0.5));
+  }
+  system_floor(kAtOnce.back());
 
   // The floor: read, write and read-back on the wire at 9600 baud, and the settle before the
   // read-back.
