@@ -3,11 +3,17 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <variant>
+#include <vector>
 
 #include "protocol/families.hpp"
 #include "protocol/message.hpp"
 #include "protocol/registers.hpp"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
 
 namespace e32 {
 
@@ -17,6 +23,9 @@ class RegisterForm : public QWidget {
   Q_OBJECT
  public:
   explicit RegisterForm(QWidget* parent = nullptr);
+  ~RegisterForm() override;
+  RegisterForm(const RegisterForm&) = delete;
+  RegisterForm& operator=(const RegisterForm&) = delete;
   // Lays out the fields of `model`'s family (a model that keeps registers) and fills them with
   // the model's factory settings (model_defaults), persistence kept (C0).
   void set_model(const Model& model);
@@ -32,9 +41,26 @@ class RegisterForm : public QWidget {
   // emptied whatever settings.key holds: the module never gives its key back.
   void show_settings(const RegisterSettings& settings);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  struct Field;
+
+  void build();
+  // Runs `update` now and again at each change of language.
+  void on_language(std::function<void()> update);
+  void update_freq_label();
+
   const Model* model_ = nullptr;
-  Persistence persistence_ = Persistence::kept;
+  // Made again for each model, so that a family's fields are the only ones there.
+  QWidget* body_ = nullptr;
+  QComboBox* save_combo_ = nullptr;
+  QLabel* chan_caption_ = nullptr;
+  QLineEdit* chan_entry_ = nullptr;
+  QLabel* freq_label_ = nullptr;
+  std::vector<Field> fields_;
+  std::vector<std::function<void()>> retranslations_;
 };
 
 }  // namespace e32

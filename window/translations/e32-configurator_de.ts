@@ -897,6 +897,99 @@ Qt %3</translation>
     </message>
 </context>
 <context>
+    <name>e32::RegisterForm</name>
+    <message>
+        <source>Network ID (0-255):</source>
+        <extracomment>Caption of the entry of the network id, which must be the same on the modules that talk to each other (0-255)</extracomment>
+        <translation>Netz-ID (0-255):</translation>
+    </message>
+    <message>
+        <source>RSSI Byte:</source>
+        <extracomment>Caption of the drop-down: whether the module appends a byte of signal strength to each message it receives (RSSI: keep)</extracomment>
+        <translation>RSSI-Byte:</translation>
+    </message>
+    <message>
+        <source>Relay:</source>
+        <extracomment>Caption of the drop-down: whether the module passes on what it receives to other modules</extracomment>
+        <translation>Relaisbetrieb:</translation>
+    </message>
+    <message>
+        <source>WOR Role:</source>
+        <extracomment>Caption of the drop-down of the module&apos;s part in wake-on-radio: it wakes others or is woken (WOR: keep)</extracomment>
+        <translation>WOR-Rolle:</translation>
+    </message>
+    <message>
+        <source>WOR Cycle (ms):</source>
+        <extracomment>Caption of the drop-down of the wake-on-radio cycle in milliseconds (WOR: keep)</extracomment>
+        <translation>WOR-Zyklus (ms):</translation>
+    </message>
+    <message>
+        <source>Key (0-65535):</source>
+        <extracomment>Caption of the entry of the key the module encrypts its messages with (0-65535)</extracomment>
+        <translation>Schlüssel (0-65535):</translation>
+    </message>
+    <message>
+        <source>write-only</source>
+        <extracomment>Shown in the empty key entry: the module never reads its key back</extracomment>
+        <translation>nur schreibbar</translation>
+    </message>
+    <message>
+        <source>The module never gives its key back. Leave the entry empty to keep the module&apos;s key.</source>
+        <extracomment>Tooltip of the key entry</extracomment>
+        <translation>Das Modul gibt seinen Schlüssel nie zurück. Lassen Sie das Feld leer, um den Schlüssel des Moduls zu behalten.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <extracomment>Item of a drop-down of a setting that is off (no RSSI byte, no relay...)</extracomment>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <extracomment>Item of a drop-down of a setting that is on</extracomment>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <extracomment>WOR Role item: the module sleeps and wakes each cycle to listen</extracomment>
+        <translation>Empfänger</translation>
+    </message>
+    <message>
+        <source>Sender</source>
+        <extracomment>WOR Role item: the module sends with a preamble long enough to wake a receiver</extracomment>
+        <translation>Sender</translation>
+    </message>
+    <message>
+        <source>Network ID must be 0-255.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box</extracomment>
+        <translation>Die Netz-ID muss im Bereich 0-255 liegen.</translation>
+    </message>
+    <message>
+        <source>Channel must be 0-%1 for the %2.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box; %1: the model&apos;s highest channel; %2: the model (E22-400T22)</extracomment>
+        <translation>Der Kanal muss für das %2 im Bereich 0-%1 liegen.</translation>
+    </message>
+    <message>
+        <source>Key must be 0-65535, or empty to keep the module&apos;s key.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box. The key typed is never shown</extracomment>
+        <translation>Der Schlüssel muss im Bereich 0-65535 liegen oder leer bleiben, um den Schlüssel des Moduls zu behalten.</translation>
+    </message>
+    <message>
+        <source>Sub-Packet Size (bytes):</source>
+        <extracomment>Caption of the drop-down of the largest packet the module sends over the air, in bytes</extracomment>
+        <translation>Sub-Paketgröße (Byte):</translation>
+    </message>
+    <message>
+        <source>Ambient Noise RSSI:</source>
+        <extracomment>Caption of the drop-down: whether the module measures the noise on its channel, which a command can then read (RSSI: received signal strength; keep)</extracomment>
+        <translation>Umgebungsrauschen (RSSI):</translation>
+    </message>
+    <message>
+        <source>Listen Before Talk:</source>
+        <extracomment>Caption of the drop-down: whether the module waits for a quiet channel before it sends (LBT: listen before talk; keep)</extracomment>
+        <translation>Kanalprüfung (LBT):</translation>
+    </message>
+</context>
+<context>
     <name>e32::Wiring</name>
     <message>
         <source>Module</source>

@@ -897,6 +897,99 @@ Qt %3</translation>
     </message>
 </context>
 <context>
+    <name>e32::RegisterForm</name>
+    <message>
+        <source>Network ID (0-255):</source>
+        <extracomment>Caption of the entry of the network id, which must be the same on the modules that talk to each other (0-255)</extracomment>
+        <translation>网络 ID（0-255）：</translation>
+    </message>
+    <message>
+        <source>RSSI Byte:</source>
+        <extracomment>Caption of the drop-down: whether the module appends a byte of signal strength to each message it receives (RSSI: keep)</extracomment>
+        <translation>RSSI 字节：</translation>
+    </message>
+    <message>
+        <source>Relay:</source>
+        <extracomment>Caption of the drop-down: whether the module passes on what it receives to other modules</extracomment>
+        <translation>中继：</translation>
+    </message>
+    <message>
+        <source>WOR Role:</source>
+        <extracomment>Caption of the drop-down of the module&apos;s part in wake-on-radio: it wakes others or is woken (WOR: keep)</extracomment>
+        <translation>WOR 角色：</translation>
+    </message>
+    <message>
+        <source>WOR Cycle (ms):</source>
+        <extracomment>Caption of the drop-down of the wake-on-radio cycle in milliseconds (WOR: keep)</extracomment>
+        <translation>WOR 周期（ms）：</translation>
+    </message>
+    <message>
+        <source>Key (0-65535):</source>
+        <extracomment>Caption of the entry of the key the module encrypts its messages with (0-65535)</extracomment>
+        <translation>密钥（0-65535）：</translation>
+    </message>
+    <message>
+        <source>write-only</source>
+        <extracomment>Shown in the empty key entry: the module never reads its key back</extracomment>
+        <translation>只写</translation>
+    </message>
+    <message>
+        <source>The module never gives its key back. Leave the entry empty to keep the module&apos;s key.</source>
+        <extracomment>Tooltip of the key entry</extracomment>
+        <translation>模块从不回读其密钥。留空则保留模块现有的密钥。</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <extracomment>Item of a drop-down of a setting that is off (no RSSI byte, no relay...)</extracomment>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <extracomment>Item of a drop-down of a setting that is on</extracomment>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <extracomment>WOR Role item: the module sleeps and wakes each cycle to listen</extracomment>
+        <translation>接收方</translation>
+    </message>
+    <message>
+        <source>Sender</source>
+        <extracomment>WOR Role item: the module sends with a preamble long enough to wake a receiver</extracomment>
+        <translation>发送方</translation>
+    </message>
+    <message>
+        <source>Network ID must be 0-255.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box</extracomment>
+        <translation>网络 ID 必须在 0-255 之间。</translation>
+    </message>
+    <message>
+        <source>Channel must be 0-%1 for the %2.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box; %1: the model&apos;s highest channel; %2: the model (E22-400T22)</extracomment>
+        <translation>%2 的信道必须在 0-%1 之间。</translation>
+    </message>
+    <message>
+        <source>Key must be 0-65535, or empty to keep the module&apos;s key.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box. The key typed is never shown</extracomment>
+        <translation>密钥必须在 0-65535 之间，或留空以保留模块的密钥。</translation>
+    </message>
+    <message>
+        <source>Sub-Packet Size (bytes):</source>
+        <extracomment>Caption of the drop-down of the largest packet the module sends over the air, in bytes</extracomment>
+        <translation>分包长度（字节）：</translation>
+    </message>
+    <message>
+        <source>Ambient Noise RSSI:</source>
+        <extracomment>Caption of the drop-down: whether the module measures the noise on its channel, which a command can then read (RSSI: received signal strength; keep)</extracomment>
+        <translation>环境噪声 RSSI：</translation>
+    </message>
+    <message>
+        <source>Listen Before Talk:</source>
+        <extracomment>Caption of the drop-down: whether the module waits for a quiet channel before it sends (LBT: listen before talk; keep)</extracomment>
+        <translation>先听后发（LBT）：</translation>
+    </message>
+</context>
+<context>
     <name>e32::Wiring</name>
     <message>
         <source>Module</source>
