@@ -199,8 +199,8 @@ FreqLabels model_freq_labels(const Model& model, std::string_view chan_text) {
   Message chan_label(CHANNEL_CAPTION, max_chan, hex_at_least_two(max_chan));
   const auto chan = read_whole_number(chan_text);
   if (!chan) return FreqLabels{chan_label, Message(FREQUENCY_OF_NO_CHANNEL)};
-  const auto khz = chan_in_range(*chan, max_chan) ? channel_khz(model, static_cast<int>(*chan))
-                                                  : std::nullopt;
+  const auto khz =
+      chan_in_range(*chan, max_chan) ? channel_khz(model, static_cast<int>(*chan)) : std::nullopt;
   if (!khz) return FreqLabels{chan_label, Message(FREQUENCY_OUT_OF_BAND, max_chan)};
   // The E32 kinds' channels are whole MHz apart from a whole MHz.
   const long long base = model.band.base_khz / KHZ_PER_MHZ;

@@ -274,22 +274,21 @@ TEST_P(ModelFreqLabel, FollowsTheModelsOwnRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModelFreqLabel,
-    ::testing::Values(
-        ModelLabelCase{"E32-433T30D", "23", "Channel (0-31 dec / 0x00-1FH):",
-                       "Frequency: 433 MHz  (base 410 + CHAN 23)"},
-        ModelLabelCase{"E32-433T20D", "31", "Channel (0-31 dec / 0x00-1FH):",
-                       "Frequency: 441 MHz  (base 410 + CHAN 31)"},
-        ModelLabelCase{"E32-433T30D", "32", "Channel (0-31 dec / 0x00-1FH):",
-                       "Frequency: channel out of range for this band (max 31)"},
-        ModelLabelCase{"E32-433T30D", "-1", "Channel (0-31 dec / 0x00-1FH):",
-                       "Frequency: channel out of range for this band (max 31)"},
-        ModelLabelCase{"E32-900T30D", "69", "Channel (0-69 dec / 0x00-45H):",
-                       "Frequency: 931 MHz  (base 862 + CHAN 69)"},
-        ModelLabelCase{"E32-900T30D", "x", "Channel (0-69 dec / 0x00-45H):",
-                       "Frequency: invalid channel"},
-        // The two T20S give what their band's labels give.
-        ModelLabelCase{"E32-400T20S", "115", "Channel (0-115 dec / 0x00-73H):",
-                       "Frequency: 525 MHz  (base 410 + CHAN 115)"}));
+    ::testing::Values(ModelLabelCase{"E32-433T30D", "23", "Channel (0-31 dec / 0x00-1FH):",
+                                     "Frequency: 433 MHz  (base 410 + CHAN 23)"},
+                      ModelLabelCase{"E32-433T20D", "31", "Channel (0-31 dec / 0x00-1FH):",
+                                     "Frequency: 441 MHz  (base 410 + CHAN 31)"},
+                      ModelLabelCase{"E32-433T30D", "32", "Channel (0-31 dec / 0x00-1FH):",
+                                     "Frequency: channel out of range for this band (max 31)"},
+                      ModelLabelCase{"E32-433T30D", "-1", "Channel (0-31 dec / 0x00-1FH):",
+                                     "Frequency: channel out of range for this band (max 31)"},
+                      ModelLabelCase{"E32-900T30D", "69", "Channel (0-69 dec / 0x00-45H):",
+                                     "Frequency: 931 MHz  (base 862 + CHAN 69)"},
+                      ModelLabelCase{"E32-900T30D", "x", "Channel (0-69 dec / 0x00-45H):",
+                                     "Frequency: invalid channel"},
+                      // The two T20S give what their band's labels give.
+                      ModelLabelCase{"E32-400T20S", "115", "Channel (0-115 dec / 0x00-73H):",
+                                     "Frequency: 525 MHz  (base 410 + CHAN 115)"}));
 
 TEST(ModelFreqLabel, TheT20SAgreeWithTheirBands) {
   for (const auto& [name, band] : {std::pair{"E32-400T20S", &band400}, {"E32-900T20S", &band900}}) {
@@ -319,16 +318,18 @@ TEST(GatherModelFrame, RefusesAChannelOutsideTheModelsRange) {
             "Channel must be 0-31 for the selected band.");
   // Past the 400 band's range too, the model's range is the one named.
   form.chan = "116";
-  EXPECT_EQ(english(std::get<InvalidInput>(gather_model_param_frame(model("E32-433T20D"), form)).text),
-            "Channel must be 0-31 for the selected band.");
+  EXPECT_EQ(
+      english(std::get<InvalidInput>(gather_model_param_frame(model("E32-433T20D"), form)).text),
+      "Channel must be 0-31 for the selected band.");
   form.chan = "31";
   const auto built = gather_model_param_frame(model("E32-433T30D"), form);
   ASSERT_TRUE(std::holds_alternative<ParamFrame>(built));
   EXPECT_EQ(std::get<ParamFrame>(built).chan, 31);
   // The address and the whole numbers are judged first, as on the band.
   form.addr = "x";
-  EXPECT_EQ(english(std::get<InvalidInput>(gather_model_param_frame(model("E32-433T30D"), form)).text),
-            "Address and Channel must be integers.");
+  EXPECT_EQ(
+      english(std::get<InvalidInput>(gather_model_param_frame(model("E32-433T30D"), form)).text),
+      "Address and Channel must be integers.");
 }
 
 TEST(GatherModelFrame, TheT20SBuildWhatTheirBandsBuild) {

@@ -474,8 +474,8 @@ void E32Configurator::_show_connection() {
   if (virtual_model_ != nullptr)
     //: Title of the connection frame while the window talks to a module it makes up itself,
     //: not to a serial port; %1: the model as printed on it (E22-400T30)
-    connection_frame_->setTitle(tr("Virtual Module %1: no hardware is involved")
-                                    .arg(qs(virtual_model_->name)));
+    connection_frame_->setTitle(
+        tr("Virtual Module %1: no hardware is involved").arg(qs(virtual_model_->name)));
   else if (virtual_band != nullptr)
     //: Title of the connection frame while the window talks to a module it makes up itself,
     //: not to a serial port; %1: the band in MHz, 400 or 900

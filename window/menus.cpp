@@ -368,7 +368,8 @@ void E32Configurator::_save_profile() {
   QJsonObject object;
   if (_register_model())
     // Never the key: register_profile_object leaves it out.
-    object = register_profile_object(*model_, std::get<RegisterSettings>(register_form_->settings()));
+    object =
+        register_profile_object(*model_, std::get<RegisterSettings>(register_form_->settings()));
   else if (_other_e32_kind())
     object = model_profile_object(*model_, _form_texts());
   else

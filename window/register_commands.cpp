@@ -133,13 +133,15 @@ void E32Configurator::_write_registers() {
   if (write_answer_holds(layout, frame, parsed.data)) {
     //: Log line after a register write; the key is left out of the comparison because the
     //: module answers it as 0
-    _log(tr("Write confirmed: the module's answer holds the registers written (the key, which "
-            "it answers as 0, aside)."));
+    _log(
+        tr("Write confirmed: the module's answer holds the registers written (the key, which "
+           "it answers as 0, aside)."));
   } else {
     //: Log line after a register write; 'Read Parameters' is the button: give it as that is
     //: translated
-    _log(tr("Warning: the module's answer does not hold the registers written. Use 'Read "
-            "Parameters' to check what it keeps."));
+    _log(
+        tr("Warning: the module's answer does not hold the registers written. Use 'Read "
+           "Parameters' to check what it keeps."));
   }
 }
 
