@@ -207,6 +207,18 @@ FreqLabels model_freq_labels(const Model& model, std::string_view chan_text) {
   return FreqLabels{chan_label, Message(FREQUENCY, *khz / KHZ_PER_MHZ, base, *chan)};
 }
 
+std::string model_band_label(const Model& model) {
+  // The band the name gives, between its family and the T of its power: E32-433T30D.
+  const std::string_view name = model.name;
+  const std::size_t dash = name.find('-');
+  const std::size_t t = name.find('T', dash);
+  const std::string figure(name.substr(dash + 1, t - dash - 1));
+  const long long lowest = model.band.base_khz / KHZ_PER_MHZ;
+  const long long highest =
+      (model.band.base_khz + model.band.step_khz * model.band.max_channel) / KHZ_PER_MHZ;
+  return figure + " MHz (" + std::to_string(lowest) + "-" + std::to_string(highest) + "MHz)";
+}
+
 void lay_model_defaults(const Model& model, FormTexts& form) {
   form.chan = std::to_string(model.default_channel);
   form.fec = text_of<FEC_TABLE>(model.default_fec_on ? 1 : 0);

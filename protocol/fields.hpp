@@ -98,6 +98,10 @@ void lay_model_defaults(const Model& model, FormTexts& form);
 // The same for an E32 model: its own channel range and frequencies, whatever the band label.
 FreqLabels model_freq_labels(const Model& model, std::string_view chan_text);
 
+// The Frequency Band drop-down's text of an E32 model, as BAND_TABLE's labels are written:
+// "433 MHz (410-441MHz)" for the 433 kinds; a T20S's is its band's label.
+std::string model_band_label(const Model& model);
+
 // The power drop-down's words on an E32 model, in the order of the form's power choices: the
 // model's dBm of each item's code ("30" where the form's item is "20" on a 30 dBm kind).
 std::vector<std::string> model_power_words(const Model& model);

@@ -301,6 +301,14 @@ TEST(ModelFreqLabel, TheT20SAgreeWithTheirBands) {
   }
 }
 
+TEST(ModelBandLabel, IsWrittenAsTheBandsLabelsAre) {
+  EXPECT_EQ(model_band_label(model("E32-433T30D")), "433 MHz (410-441MHz)");
+  EXPECT_EQ(model_band_label(model("E32-433T20D")), "433 MHz (410-441MHz)");
+  EXPECT_EQ(model_band_label(model("E32-900T30D")), band900.label);
+  EXPECT_EQ(model_band_label(model("E32-400T20S")), band400.label);
+  EXPECT_EQ(model_band_label(model("E32-900T20S")), band900.label);
+}
+
 TEST(ModelPowerWords, TheModelsDbmOfEachItemsCode) {
   using Words = std::vector<std::string>;
   EXPECT_EQ(model_power_words(model("E32-433T30D")), (Words{"30", "27", "24", "21"}));

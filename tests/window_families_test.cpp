@@ -116,7 +116,10 @@ TEST_F(ModuleMenu, TheT20SAndTheFrequencyBandAreOneChoice) {
   // Another E32 kind shows its band, fixed while it is chosen.
   choose("E32-433T30D");
   EXPECT_EQ(window->band_var.get(), k400);
+  EXPECT_EQ(window->band_var.combo()->currentText(), "433 MHz (410-441MHz)");
   EXPECT_FALSE(window->band_var.combo()->isEnabled());
+  choose("E32-400T20S");
+  EXPECT_EQ(items(window->band_var.combo()), (QStringList{k400, k900}));
 }
 
 TEST_F(ModuleMenu, AnE32KindShowsItsPowerAndRefusesAChannelOutsideItsRange) {

@@ -125,7 +125,15 @@ void E32Configurator::_show_model() {
   if (registers && register_form_->model() != model_) register_form_->set_model(*model_);
   for (QWidget* widget : e32_widgets_) widget->setVisible(!registers);
   if (register_form_ != nullptr) register_form_->setVisible(registers);
-  band_var.combo()->setEnabled(!_other_e32_kind());
+  // Each item keeps its band's label as its data; another E32 kind shows its own range there.
+  QComboBox* bands = band_var.combo();
+  bands->setEnabled(!_other_e32_kind());
+  for (int i = 0; i < bands->count(); ++i) {
+    const QString label = bands->itemData(i).toString();
+    const bool own = _other_e32_kind() && label.toStdString() == band_of_model(*model_).label;
+    bands->setItemText(i, own ? QString::fromStdString(model_band_label(*model_)) : label);
+  }
+  fit_items(bands, find_field(&FormTexts::band)->width);
   _show_power_items();
   _update_freq_label();
   const bool resets = family_of(*model_).has_reset;
