@@ -39,16 +39,24 @@ QWidget* widget_captioned(const QWidget& form, const QString& caption) {
   return nullptr;
 }
 
+// Where the form lacks a widget, after that failure, one of no form's, so that the test goes on
+// to what else is wrong.
+template <typename W>
+W* stand_in() {
+  static auto* const widget = new W;
+  return widget;
+}
+
 QLineEdit* entry_captioned(const QWidget& form, const QString& caption) {
   auto* edit = qobject_cast<QLineEdit*>(widget_captioned(form, caption));
   EXPECT_NE(edit, nullptr) << "no entry captioned " << caption.toStdString();
-  return edit;
+  return edit != nullptr ? edit : stand_in<QLineEdit>();
 }
 
 QComboBox* drop_down_captioned(const QWidget& form, const QString& caption) {
   auto* combo = qobject_cast<QComboBox*>(widget_captioned(form, caption));
   EXPECT_NE(combo, nullptr) << "no drop-down captioned " << caption.toStdString();
-  return combo;
+  return combo != nullptr ? combo : stand_in<QComboBox>();
 }
 
 // The form's settings, failing the test on a refusal.
@@ -98,6 +106,8 @@ struct FamilyCase {
   QStringList sub_packets;
   QStringList powers;
 };
+
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.model; }
 
 class RegisterFormFamilies : public RegisterFormTest,
                              public ::testing::WithParamInterface<FamilyCase> {};
@@ -261,6 +271,10 @@ struct Refused {
   const char* text;  // "" where the typed value is taken
 };
 
+void PrintTo(const Refused& c, std::ostream* os) {
+  *os << c.model << ", " << c.caption << " \"" << c.typed << '"';
+}
+
 class RegisterFormRefusals : public RegisterFormTest,
                              public ::testing::WithParamInterface<Refused> {};
 
@@ -347,7 +361,7 @@ QLabel* frequency_of(const QWidget& form) {
     if (label->buddy() == nullptr) return label;
   }
   ADD_FAILURE() << "no frequency label";
-  return nullptr;
+  return stand_in<QLabel>();
 }
 
 TEST_F(RegisterFormTest, TheFrequencyFollowsTheModelAndEachKeyPress) {
@@ -401,12 +415,12 @@ void expect_in_language(const RegisterForm& form, const Model& model, const QStr
   EXPECT_NE(widget_captioned(form, save_mode), nullptr) << save_mode.toStdString();
   QComboBox* lbt =
       drop_down_captioned(form, in_language(E32_TEXT("e32::RegisterForm", "Listen Before Talk:")));
-  if (lbt != nullptr) EXPECT_EQ(lbt->itemText(0), off);
+  EXPECT_EQ(lbt->itemText(0), off);
   const int max = model.band.max_channel;
   const QString chan_caption =
       in_language(Message(CHANNEL_CAPTION, max, QString::number(max, 16).toUpper().toStdString()));
   QLineEdit* entry = entry_captioned(form, chan_caption);
-  if (entry != nullptr) EXPECT_EQ(entry->text(), chan);
+  EXPECT_EQ(entry->text(), chan);
 }
 
 TEST_P(RegisterFormLanguages, TheFormSpeaksTheLanguageAndFitsTheWindow) {
