@@ -226,6 +226,7 @@ void lay_model_defaults(const Model& model, FormTexts& form) {
 
 std::vector<std::string> model_power_words(const Model& model) {
   std::vector<std::string> out;
+  out.reserve(POWER_TABLE.size());
   for (const NumberRow& row : POWER_TABLE)
     out.push_back(std::to_string(value_to_label(model.power, row.code)));
   return out;

@@ -667,14 +667,7 @@ void E32Configurator::_restore_defaults() {
     return;
   }
   if (_other_e32_kind()) {
-    FormTexts form = factory_defaults(band_of_model(*model_));
-    form.save = save_var.str();
-    lay_model_defaults(*model_, form);
-    _write_form(form);
-    //: Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed
-    _log(tr("Form reset to factory-default values for %1. This does NOT send anything to the "
-            "module.")
-             .arg(qs(model_->name)));
+    _restore_kind_defaults();
     return;
   }
   const std::string chosen = band_var.str();
@@ -720,18 +713,6 @@ void E32Configurator::_apply_reply_to_form(ByteView reply) {
 
 // ---- Module commands ---------------------------------------------------------------------
 
-namespace {
-
-//: Log line: an E32 command was answered FF FF FF, as a register family's module refuses what it
-//: cannot take. Module is the menu: give it as that is translated
-const char* const kLooksLikeRegisterFamily =
-    QT_TRANSLATE_NOOP("e32::E32Configurator",
-                      "The module answered FF FF FF, as an E22 or E220 answers a command it cannot "
-                      "take: this looks like an E22 or E220, not an E32. Choose its model in the "
-                      "Module menu; nothing was loaded or written.");
-
-}  // namespace
-
 void E32Configurator::_read_params() {
   if (_register_model()) {
     _read_registers();
@@ -739,10 +720,7 @@ void E32Configurator::_read_params() {
   }
   const auto reply = _send_command(CMD_READ_PARAMS, PARAM_REPLY_LEN, "READ PARAMS");
   if (!reply) return;
-  if (register_refusal(*reply)) {
-    _log(tr(kLooksLikeRegisterFamily));
-    return;
-  }
+  if (_answered_as_register_family(*reply)) return;
   if (reply->size() == PARAM_REPLY_LEN) {
     _apply_reply_to_form(*reply);
     // Loaded all the same, as ever; but a confirmed write would send such a record back.
@@ -794,10 +772,7 @@ void E32Configurator::_read_version() {
   }
   const auto reply = _send_command(CMD_READ_VERSION, VERSION_REPLY_LEN, "READ VERSION");
   if (!reply) return;
-  if (register_refusal(*reply)) {
-    _log(tr(kLooksLikeRegisterFamily));
-    return;
-  }
+  if (_answered_as_register_family(*reply)) return;
   if (const auto info = decode_version(*reply)) _log(in_language(version_line(*info)));
 }
 

@@ -183,6 +183,9 @@ class E32Configurator : public QWidget {
   // An E32 kind but the T20S: its band, power table and channel range are its own.
   [[nodiscard]] bool _other_e32_kind() const;
   void _show_power_items();
+  void _restore_kind_defaults();
+  // An E32 command answered FF FF FF: says which families answer so; whether it was.
+  bool _answered_as_register_family(ByteView reply);
   void _recall_model();
   void _lay_register_profile(const QString& path, const ModuleProfile& profile);
   // The register families' commands, in register_commands.cpp.

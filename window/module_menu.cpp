@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QString>
 
 #include "emulator/virtual_ports.hpp"
 #include "protocol/profile.hpp"
@@ -149,6 +150,17 @@ void E32Configurator::_show_model() {
   }
   _show_connection();
   _fit_to_layout();
+}
+
+// Its band's defaults with its own channel and FEC, as a T20S's are its band's.
+void E32Configurator::_restore_kind_defaults() {
+  FormTexts form = factory_defaults(band_of_model(*model_));
+  lay_model_defaults(*model_, form);
+  _write_form(form);
+  //: Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed
+  _log(tr("Form reset to factory-default values for %1. This does NOT send anything to the "
+          "module.")
+           .arg(qs(model_->name)));
 }
 
 // The power drop-down's items keep the form's English of their code; an E32 kind shows its dBm.

@@ -20,6 +20,14 @@ QString qs(std::string_view text) {
 
 const RegisterLayout& layout_of(const Model& model) { return *family_of(model).registers; }
 
+//: Log line: an E32 command was answered FF FF FF, as a register family's module refuses what it
+//: cannot take. Module is the menu: give it as that is translated
+const char* const kLooksLikeRegisterFamily =
+    QT_TRANSLATE_NOOP("e32::E32Configurator",
+                      "The module answered FF FF FF, as an E22 or E220 answers a command it cannot "
+                      "take: this looks like an E22 or E220, not an E32. Choose its model in the "
+                      "Module menu; nothing was loaded or written.");
+
 }  // namespace
 
 std::optional<Bytes> E32Configurator::_send_register_command(ByteView data, std::size_t expect_len,
@@ -66,6 +74,12 @@ std::optional<QString> E32Configurator::_register_fault(const RegisterReply& rep
   //: Log line: the answer to a register command was short or not its echo; %1: the command's
   //: name in capitals (READ REGISTERS), as in the traffic lines
   return tr("Unexpected reply to %1: nothing was loaded.").arg(qs(label));
+}
+
+bool E32Configurator::_answered_as_register_family(ByteView reply) {
+  if (!register_refusal(reply)) return false;
+  _log(tr(kLooksLikeRegisterFamily));
+  return true;
 }
 
 void E32Configurator::_read_registers() {
