@@ -373,6 +373,7 @@ void E32Configurator::_build_actions_frame(QVBoxLayout* outer) {
     grid->addWidget(button, 0, column++);
   }
   grid->setColumnStretch(column, 1);
+  _on_language([this] { _show_reset(); });
 }
 
 void E32Configurator::_build_log_frame(QVBoxLayout* outer) {

@@ -184,6 +184,7 @@ class E32Configurator : public QWidget {
   [[nodiscard]] bool _other_e32_kind() const;
   void _show_power_items();
   void _restore_kind_defaults();
+  void _show_reset();
   // An E32 command answered FF FF FF: says which families answer so; whether it was.
   bool _answered_as_register_family(ByteView reply);
   void _recall_model();

@@ -137,6 +137,17 @@ void E32Configurator::_show_model() {
   fit_items(bands, find_field(&FormTexts::band)->width);
   _show_power_items();
   _update_freq_label();
+  _show_reset();
+  if (virtual_model_action_ != nullptr) {
+    virtual_model_action_->setVisible(!is_t20s(*model_));
+    virtual_model_action_->setText(qs(model_->name));
+  }
+  _show_connection();
+  _fit_to_layout();
+}
+
+// Kept in its place, so that the row does not move; its tooltip says why it is off.
+void E32Configurator::_show_reset() {
   const bool resets = family_of(*model_).has_reset;
   reset_btn_->setEnabled(resets);
   //: Tooltip of the disabled Reset Module button; %1: the family (E22, E220)
@@ -144,12 +155,6 @@ void E32Configurator::_show_model() {
                                 : tr("The %1 has no reset command: power the module off and on "
                                      "to restart it.")
                                       .arg(qs(family_of(*model_).name)));
-  if (virtual_model_action_ != nullptr) {
-    virtual_model_action_->setVisible(!is_t20s(*model_));
-    virtual_model_action_->setText(qs(model_->name));
-  }
-  _show_connection();
-  _fit_to_layout();
 }
 
 // Its band's defaults with its own channel and FEC, as a T20S's are its band's.
