@@ -27,8 +27,7 @@ int defaults_command(const Request& r) {
   FormTexts form = factory_defaults(*std::get<const BandEntry*>(band));
   if (model != nullptr) {
     // The kind's own channel and FEC; the rest of the record is its band's.
-    form.chan = std::to_string(model->default_channel);
-    form.fec = value_to_label(FEC_TABLE, model->default_fec_on ? 1 : 0);
+    lay_model_defaults(*model, form);
     if (r.json) {
       print_out(json_text(model_profile_object(*model, form)));
       return DONE;

@@ -62,8 +62,7 @@ class Session {
     if (reply.empty())
       return Failure{MODULE_FAILED, "no answer to " + name + ". " + NO_ANSWER_CAUSES};
     // The answer of a register family to a command it cannot take.
-    if (reply.size() >= REG_REFUSED.size() &&
-        std::equal(REG_REFUSED.begin(), REG_REFUSED.end(), reply.begin()))
+    if (register_refusal(reply))
       return Failure{.status = MODULE_FAILED,
                      .text = "the module answered " + name + " with " + hex_text(reply) +
                              ", as an E22 or E220 answers a command it cannot take: this looks "

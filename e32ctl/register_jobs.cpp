@@ -94,20 +94,6 @@ class RegisterSession {
     return std::pair{*decode_record(model_, registers), text(reply)};
   }
 
-  // Whether a write's answer holds the registers `frame` wrote, the key's aside: they read 0.
-  [[nodiscard]] bool answer_holds(ByteView frame, const Bytes& answered) const {
-    const ByteView sent = frame.subspan(REG_HEADER_LEN);
-    if (answered.size() != sent.size()) return false;
-    for (std::size_t reg = 0; reg < sent.size(); ++reg) {
-      const bool key =
-          std::any_of(layout_.places.begin(), layout_.places.end(), [&](const auto& p) {
-            return p.field == RegisterField::key && (reg == p.reg || reg == p.reg + 1U);
-          });
-      if (!key && sent[reg] != answered[reg]) return false;
-    }
-    return true;
-  }
-
   const Model& model() const { return model_; }
   const Family& family() const { return family_; }
   const RegisterLayout& layout() const { return layout_; }
@@ -270,7 +256,7 @@ Outcome write_job(RegisterSession& s, const WritePlan& plan, GatePass& gate) {
   if (!plan.verify) {
     // Unread, the module's answer to the write is all there is to go by.
     const Bytes& answered = std::get<Bytes>(sent);
-    if (!s.answer_holds(frame, answered)) {
+    if (!write_answer_holds(s.layout(), frame, answered)) {
       Bytes answer{REG_REPLY, 0x00, data_len};
       answer.insert(answer.end(), answered.begin(), answered.end());
       return finish(

@@ -186,6 +186,9 @@ struct Family {
   long long configuration_baud;  // 8N1, in every family
   CommandSet commands;
   const RegisterLayout* registers;  // none: the six-byte record of frames.hpp
+  // The manuals give the register families neither a reset nor a version command.
+  bool has_reset;
+  bool has_version;
 };
 
 inline constexpr std::array<Family, 3> FAMILIES{{
@@ -195,7 +198,9 @@ inline constexpr std::array<Family, 3> FAMILIES{{
      {true, true},
      9600,
      CommandSet::six_byte_record,
-     nullptr},
+     nullptr,
+     true,
+     true},
     // Mode 2; both pins high is deep sleep, where an E22 does not answer.
     {FamilyId::e22,
      "E22",
@@ -203,8 +208,18 @@ inline constexpr std::array<Family, 3> FAMILIES{{
      {false, true},
      9600,
      CommandSet::registers,
-     &E22_LAYOUT},
-    {FamilyId::e220, "E220", "LLCC68", {true, true}, 9600, CommandSet::registers, &E220_LAYOUT},
+     &E22_LAYOUT,
+     false,
+     false},
+    {FamilyId::e220,
+     "E220",
+     "LLCC68",
+     {true, true},
+     9600,
+     CommandSet::registers,
+     &E220_LAYOUT,
+     false,
+     false},
 }};
 
 constexpr const Family& family(FamilyId id) {

@@ -177,6 +177,12 @@ FormTexts factory_defaults(const BandEntry& band) {
   return form;
 }
 
+namespace {
+
+bool chan_in_range(long long chan, int max_chan) { return chan >= 0 && chan <= max_chan; }
+
+}  // namespace
+
 std::optional<FreqLabels> freq_labels(std::string_view band_label, std::string_view chan_text) {
   const BandEntry* band = find_band(band_label);
   if (band == nullptr) return std::nullopt;
@@ -186,6 +192,44 @@ std::optional<FreqLabels> freq_labels(std::string_view band_label, std::string_v
   if (*chan < 0 || *chan > band->max_chan)
     return FreqLabels{chan_label, Message(FREQUENCY_OUT_OF_BAND, band->max_chan)};
   return FreqLabels{chan_label, Message(FREQUENCY, band->base + *chan, band->base, *chan)};
+}
+
+FreqLabels model_freq_labels(const Model& model, std::string_view chan_text) {
+  const int max_chan = model.band.max_channel;
+  Message chan_label(CHANNEL_CAPTION, max_chan, hex_at_least_two(max_chan));
+  const auto chan = read_whole_number(chan_text);
+  if (!chan) return FreqLabels{chan_label, Message(FREQUENCY_OF_NO_CHANNEL)};
+  const auto khz =
+      chan_in_range(*chan, max_chan) ? channel_khz(model, static_cast<int>(*chan)) : std::nullopt;
+  if (!khz) return FreqLabels{chan_label, Message(FREQUENCY_OUT_OF_BAND, max_chan)};
+  // The E32 kinds' channels are whole MHz apart from a whole MHz.
+  const long long base = model.band.base_khz / KHZ_PER_MHZ;
+  return FreqLabels{chan_label, Message(FREQUENCY, *khz / KHZ_PER_MHZ, base, *chan)};
+}
+
+std::string model_band_label(const Model& model) {
+  // The band the name gives, between its family and the T of its power: E32-433T30D.
+  const std::string_view name = model.name;
+  const std::size_t dash = name.find('-');
+  const std::size_t t = name.find('T', dash);
+  const std::string figure(name.substr(dash + 1, t - dash - 1));
+  const long long lowest = model.band.base_khz / KHZ_PER_MHZ;
+  const long long highest =
+      (model.band.base_khz + model.band.step_khz * model.band.max_channel) / KHZ_PER_MHZ;
+  return figure + " MHz (" + std::to_string(lowest) + "-" + std::to_string(highest) + "MHz)";
+}
+
+void lay_model_defaults(const Model& model, FormTexts& form) {
+  form.chan = std::to_string(model.default_channel);
+  form.fec = text_of<FEC_TABLE>(model.default_fec_on ? 1 : 0);
+}
+
+std::vector<std::string> model_power_words(const Model& model) {
+  std::vector<std::string> out;
+  out.reserve(POWER_TABLE.size());
+  for (const NumberRow& row : POWER_TABLE)
+    out.push_back(std::to_string(value_to_label(model.power, row.code)));
+  return out;
 }
 
 namespace {
@@ -206,14 +250,13 @@ std::uint8_t gather_sped_byte(const FormTexts& form) { return gather_byte(form, 
 
 std::uint8_t gather_option_byte(const FormTexts& form) { return gather_byte(form, OPTION_BYTE); }
 
-std::variant<ParamFrame, InvalidInput> gather_param_frame(const FormTexts& form) {
+namespace {
+
+std::variant<ParamFrame, InvalidInput> gather_within(const FormTexts& form, int max_chan) {
   const auto address = read_whole_number(form.addr);
   const auto chan = read_whole_number(form.chan);
   if (!address || !chan) return InvalidInput{Message(NOT_WHOLE_NUMBERS)};
   if (*address < 0 || *address > 65535) return InvalidInput{Message(ADDRESS_OUT_OF_RANGE)};
-  // The band drop-down offers only known bands; the first band stands in should it not.
-  const BandEntry* band = find_band(form.band);
-  const int max_chan = (band != nullptr ? *band : BAND_TABLE.front()).max_chan;
   if (*chan < 0 || *chan > max_chan) {
     return InvalidInput{Message(CHANNEL_OUT_OF_RANGE, max_chan)};
   }
@@ -224,6 +267,19 @@ std::variant<ParamFrame, InvalidInput> gather_param_frame(const FormTexts& form)
   frame.option = gather_option_byte(form);
   frame.head = gather_byte(form, HEAD_BYTE);
   return frame;
+}
+
+}  // namespace
+
+std::variant<ParamFrame, InvalidInput> gather_param_frame(const FormTexts& form) {
+  // The band drop-down offers only known bands; the first band stands in should it not.
+  const BandEntry* band = find_band(form.band);
+  return gather_within(form, (band != nullptr ? *band : BAND_TABLE.front()).max_chan);
+}
+
+std::variant<ParamFrame, InvalidInput> gather_model_param_frame(const Model& model,
+                                                                const FormTexts& form) {
+  return gather_within(form, model.band.max_channel);
 }
 
 void apply_frame_to_form(const ParamFrame& frame, FormTexts& form) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "protocol/code_tables.hpp"
+#include "protocol/families.hpp"
 #include "protocol/frames.hpp"
 #include "protocol/message.hpp"
 
@@ -91,6 +92,20 @@ struct FreqLabels {
 // label names no band.
 std::optional<FreqLabels> freq_labels(std::string_view band_label, std::string_view chan_text);
 
+// An E32 model's own factory channel and FEC over its band's defaults in `form`.
+void lay_model_defaults(const Model& model, FormTexts& form);
+
+// The same for an E32 model: its own channel range and frequencies, whatever the band label.
+FreqLabels model_freq_labels(const Model& model, std::string_view chan_text);
+
+// The Frequency Band drop-down's text of an E32 model, as BAND_TABLE's labels are written:
+// "433 MHz (410-441MHz)" for the 433 kinds; a T20S's is its band's label.
+std::string model_band_label(const Model& model);
+
+// The power drop-down's words on an E32 model, in the order of the form's power choices: the
+// model's dBm of each item's code ("30" where the form's item is "20" on a 30 dBm kind).
+std::vector<std::string> model_power_words(const Model& model);
+
 std::uint8_t gather_sped_byte(const FormTexts& form);
 std::uint8_t gather_option_byte(const FormTexts& form);
 
@@ -111,6 +126,10 @@ struct InvalidInput {
 
 // A validated parameter frame built from the form, or why the form was refused.
 std::variant<ParamFrame, InvalidInput> gather_param_frame(const FormTexts& form);
+
+// The same for an E32 model: a channel outside the model's range is refused with that range.
+std::variant<ParamFrame, InvalidInput> gather_model_param_frame(const Model& model,
+                                                                const FormTexts& form);
 
 // Loads a parameter frame into every field but the band.
 void apply_frame_to_form(const ParamFrame& frame, FormTexts& form);

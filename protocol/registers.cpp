@@ -176,13 +176,30 @@ RegisterReply parse_register_reply(ByteView reply, std::uint8_t addr, std::uint8
   if (reply.empty()) return {ReplyKind::no_reply, {}};
   // Fewer than three bytes cannot be told from the start of any answer.
   if (reply.size() < REG_HEADER_LEN) return {ReplyKind::short_reply, {}};
-  if (std::equal(REG_REFUSED.begin(), REG_REFUSED.end(), reply.begin()))
-    return {ReplyKind::refused, {}};
+  if (register_refusal(reply)) return {ReplyKind::refused, {}};
   if (reply[0] != REG_REPLY || reply[1] != addr || reply[2] != len)
     return {ReplyKind::wrong_echo, {}};
   if (reply.size() < register_reply_len(len)) return {ReplyKind::short_reply, {}};
   const auto data = reply.subspan(REG_HEADER_LEN, len);
   return {ReplyKind::answered, Bytes(data.begin(), data.end())};
+}
+
+bool register_refusal(ByteView reply) {
+  return reply.size() >= REG_REFUSED.size() &&
+         std::equal(REG_REFUSED.begin(), REG_REFUSED.end(), reply.begin());
+}
+
+bool write_answer_holds(const RegisterLayout& layout, ByteView frame, ByteView answered) {
+  if (frame.size() < REG_HEADER_LEN) return false;
+  const ByteView sent = frame.subspan(REG_HEADER_LEN);
+  if (answered.size() != sent.size()) return false;
+  const unsigned key_first = layout.length - 2U;
+  for (std::size_t at = 0; at < sent.size(); ++at) {
+    const std::size_t reg = frame[1] + at;
+    const bool key = reg == key_first || reg == key_first + 1;
+    if (!key && sent[at] != answered[at]) return false;
+  }
+  return true;
 }
 
 std::optional<RegisterSettings> model_defaults(const Model& model) {

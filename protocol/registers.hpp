@@ -59,6 +59,14 @@ struct RegisterReply {
 // the expected ones are ignored.
 RegisterReply parse_register_reply(ByteView reply, std::uint8_t addr, std::uint8_t len);
 
+// Whether a reply starts FF FF FF: a register family's answer to a command it cannot take, and
+// so, to an E32 command, the sign of an E22 or E220 on the line.
+bool register_refusal(ByteView reply);
+
+// Whether the registers a write's answer holds are those `frame` wrote (C0/C2 ADDR LEN DATA…),
+// the key's aside: a module answers them 0.
+bool write_answer_holds(const RegisterLayout& layout, ByteView frame, ByteView answered);
+
 // ---- The record as values ------------------------------------------------------------------
 
 // A register record's settings. Members a family lacks (net_id, relay, wor_role on an E220) stay

@@ -476,6 +476,45 @@ TEST(RegisterFrames, ProductInformationOnlyWhereTheManualsGiveIt) {
   EXPECT_EQ(read_product_info_frame(E220_LAYOUT), std::nullopt);
 }
 
+// A write's answer, the key's registers aside, which a module answers 0.
+TEST(WriteAnswer, HoldsTheRegistersWrittenButTheKey) {
+  struct Case {
+    const RegisterLayout* layout;
+    std::string frame;
+    std::string answered;
+    bool holds;
+  };
+  const Case cases[] = {
+      {&E22_LAYOUT, "C0 00 09 00 01 02 62 00 17 03 12 34", "00 01 02 62 00 17 03 00 00", true},
+      {&E22_LAYOUT, "C0 00 09 00 01 02 62 00 17 03 12 34", "00 01 02 62 00 17 03 12 34", true},
+      // One register other than the key's differs.
+      {&E22_LAYOUT, "C0 00 09 00 01 02 62 00 17 03 12 34", "00 01 02 62 00 18 03 00 00", false},
+      // The E220's key is 06H and 07H: its 05H is no key.
+      {&E220_LAYOUT, "C2 00 08 00 01 62 00 17 03 AB CD", "00 01 62 00 17 03 00 00", true},
+      {&E220_LAYOUT, "C2 00 08 00 01 62 00 17 03 AB CD", "00 01 62 00 17 04 00 00", false},
+      // A write without the key: every register it wrote compared.
+      {&E22_LAYOUT, "C0 00 07 00 01 02 62 00 17 03", "00 01 02 62 00 17 03", true},
+      // Fewer or more registers than written.
+      {&E22_LAYOUT, "C0 00 07 00 01 02 62 00 17 03", "00 01 02 62 00 17", false},
+      {&E22_LAYOUT, "C0 00 07 00 01 02 62 00 17 03", "00 01 02 62 00 17 03 00", false},
+      // A write from 07H is the key alone.
+      {&E22_LAYOUT, "C0 07 02 12 34", "00 00", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(write_answer_holds(*c.layout, frame_from_hex(c.frame), frame_from_hex(c.answered)),
+              c.holds)
+        << c.frame << " / " << c.answered;
+  }
+}
+
+TEST(RegisterRefusal, IsAnAnswerThatStartsFfFfFf) {
+  EXPECT_TRUE(register_refusal(frame_from_hex("FF FF FF")));
+  EXPECT_TRUE(register_refusal(frame_from_hex("FF FF FF 00 00 00")));
+  EXPECT_FALSE(register_refusal(frame_from_hex("FF FF")));
+  EXPECT_FALSE(register_refusal(frame_from_hex("C0 FF FF FF 00 00")));
+  EXPECT_FALSE(register_refusal(Bytes{}));
+}
+
 // The key's registers as "**" wherever a frame puts them, and nothing else touched.
 struct MaskCase {
   const RegisterLayout* layout;

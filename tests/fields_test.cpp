@@ -248,3 +248,114 @@ TEST(RoundTrip, RandomFrames) {
 
 }  // namespace
 }  // namespace e32
+
+// ---- The E32's other kinds -----------------------------------------------------------------
+
+namespace e32 {
+namespace {
+
+const Model& model(std::string_view name) { return *find_model(name); }
+
+struct ModelLabelCase {
+  std::string_view model;
+  std::string chan;
+  std::string chan_label;
+  std::string freq_label;
+};
+
+class ModelFreqLabel : public ::testing::TestWithParam<ModelLabelCase> {};
+
+TEST_P(ModelFreqLabel, FollowsTheModelsOwnRange) {
+  const ModelLabelCase& c = GetParam();
+  const FreqLabels labels = model_freq_labels(model(c.model), c.chan);
+  EXPECT_EQ(english(labels.chan_label), c.chan_label);
+  EXPECT_EQ(english(labels.freq_label), c.freq_label) << c.model << " \"" << c.chan << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModelFreqLabel,
+    ::testing::Values(ModelLabelCase{"E32-433T30D", "23", "Channel (0-31 dec / 0x00-1FH):",
+                                     "Frequency: 433 MHz  (base 410 + CHAN 23)"},
+                      ModelLabelCase{"E32-433T20D", "31", "Channel (0-31 dec / 0x00-1FH):",
+                                     "Frequency: 441 MHz  (base 410 + CHAN 31)"},
+                      ModelLabelCase{"E32-433T30D", "32", "Channel (0-31 dec / 0x00-1FH):",
+                                     "Frequency: channel out of range for this band (max 31)"},
+                      ModelLabelCase{"E32-433T30D", "-1", "Channel (0-31 dec / 0x00-1FH):",
+                                     "Frequency: channel out of range for this band (max 31)"},
+                      ModelLabelCase{"E32-900T30D", "69", "Channel (0-69 dec / 0x00-45H):",
+                                     "Frequency: 931 MHz  (base 862 + CHAN 69)"},
+                      ModelLabelCase{"E32-900T30D", "x", "Channel (0-69 dec / 0x00-45H):",
+                                     "Frequency: invalid channel"},
+                      // The two T20S give what their band's labels give.
+                      ModelLabelCase{"E32-400T20S", "115", "Channel (0-115 dec / 0x00-73H):",
+                                     "Frequency: 525 MHz  (base 410 + CHAN 115)"}));
+
+TEST(ModelFreqLabel, TheT20SAgreeWithTheirBands) {
+  for (const auto& [name, band] : {std::pair{"E32-400T20S", &band400}, {"E32-900T20S", &band900}}) {
+    for (const std::string chan : {"0", "6", "60", "69", "70", "115", "116", "z"}) {
+      const auto by_band = freq_labels(band->label, chan);
+      const FreqLabels by_model = model_freq_labels(model(name), chan);
+      EXPECT_EQ(english(by_band->chan_label), english(by_model.chan_label)) << name << chan;
+      EXPECT_EQ(english(by_band->freq_label), english(by_model.freq_label)) << name << chan;
+    }
+  }
+}
+
+TEST(ModelBandLabel, IsWrittenAsTheBandsLabelsAre) {
+  EXPECT_EQ(model_band_label(model("E32-433T30D")), "433 MHz (410-441MHz)");
+  EXPECT_EQ(model_band_label(model("E32-433T20D")), "433 MHz (410-441MHz)");
+  EXPECT_EQ(model_band_label(model("E32-900T30D")), band900.label);
+  EXPECT_EQ(model_band_label(model("E32-400T20S")), band400.label);
+  EXPECT_EQ(model_band_label(model("E32-900T20S")), band900.label);
+}
+
+TEST(ModelPowerWords, TheModelsDbmOfEachItemsCode) {
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(model_power_words(model("E32-433T30D")), (Words{"30", "27", "24", "21"}));
+  EXPECT_EQ(model_power_words(model("E32-900T30D")), (Words{"30", "27", "24", "21"}));
+  EXPECT_EQ(model_power_words(model("E32-433T20D")), (Words{"20", "17", "14", "10"}));
+  EXPECT_EQ(model_power_words(model("E32-400T20S")), find_field(&FormTexts::power)->choices());
+}
+
+TEST(GatherModelFrame, RefusesAChannelOutsideTheModelsRange) {
+  FormTexts form = factory_defaults(band400);
+  form.chan = "32";
+  const auto refused = gather_model_param_frame(model("E32-433T30D"), form);
+  ASSERT_TRUE(std::holds_alternative<InvalidInput>(refused));
+  EXPECT_EQ(english(std::get<InvalidInput>(refused).text),
+            "Channel must be 0-31 for the selected band.");
+  // Past the 400 band's range too, the model's range is the one named.
+  form.chan = "116";
+  EXPECT_EQ(
+      english(std::get<InvalidInput>(gather_model_param_frame(model("E32-433T20D"), form)).text),
+      "Channel must be 0-31 for the selected band.");
+  form.chan = "31";
+  const auto built = gather_model_param_frame(model("E32-433T30D"), form);
+  ASSERT_TRUE(std::holds_alternative<ParamFrame>(built));
+  EXPECT_EQ(std::get<ParamFrame>(built).chan, 31);
+  // The address and the whole numbers are judged first, as on the band.
+  form.addr = "x";
+  EXPECT_EQ(
+      english(std::get<InvalidInput>(gather_model_param_frame(model("E32-433T30D"), form)).text),
+      "Address and Channel must be integers.");
+}
+
+TEST(GatherModelFrame, TheT20SBuildWhatTheirBandsBuild) {
+  for (const BandEntry* band : {&band400, &band900}) {
+    FormTexts form = factory_defaults(*band);
+    const Model& m = model(band == &band400 ? "E32-400T20S" : "E32-900T20S");
+    for (const std::string chan : {"0", "69", "70", "115", "116"}) {
+      form.chan = chan;
+      const auto a = gather_param_frame(form);
+      const auto b = gather_model_param_frame(m, form);
+      ASSERT_EQ(a.index(), b.index()) << chan;
+      if (const auto* frame = std::get_if<ParamFrame>(&a))
+        EXPECT_EQ(frame->bytes(), std::get<ParamFrame>(b).bytes());
+      else
+        EXPECT_EQ(english(std::get<InvalidInput>(a).text), english(std::get<InvalidInput>(b).text));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace e32

@@ -35,7 +35,8 @@ bool names_only(const QString& text) {
 // Words of a language that are the English ones, looked at one by one.
 bool written_as_in_english(const QString& language, const QString& text) {
   static const QHash<QString, QStringList> same{
-      {"de", {"Port:", "Transparent"}},
+      // "Sender" is the German word for a wake-on-radio sender too.
+      {"de", {"Port:", "Transparent", "Sender"}},
       // "Log" is the word of Brazilian programs for it.
       {"pt_BR", {"Log"}},
   };
@@ -94,6 +95,16 @@ const WindowState kStates[] = {
      [](E32Configurator& w) { w._write_form(with_channel(k900, "6")); }},
     {"connected to a virtual module",
      [](E32Configurator& w) { w._connect_virtual(BAND_TABLE[1]); }},
+    // Each family's form; the last one chosen is kept, so the next window starts as today's.
+    {"an E22 on its virtual module",
+     [](E32Configurator& w) {
+       w._choose_model(*find_model("E22-400T30"));
+       w._connect_virtual_model();
+     }},
+    {"an E220", [](E32Configurator& w) { w._choose_model(*find_model("E220-900T22")); }},
+    {"an E32 of 30 dBm", [](E32Configurator& w) { w._choose_model(*find_model("E32-433T30D")); }},
+    {"the E32-400T20S again",
+     [](E32Configurator& w) { w._choose_model(*find_model("E32-400T20S")); }},
 };
 
 // Whatever cuts a widget short at the window's size: a text that needs more room than the

@@ -68,7 +68,7 @@ class WindowFiles : public WindowTest {
 
 // ---- The menu bar --------------------------------------------------------------------------
 
-TEST_F(WindowFiles, TheMenuBarHoldsFileLanguageAndHelpWithTheirShortcuts) {
+TEST_F(WindowFiles, TheMenuBarHoldsFileModuleLanguageAndHelpWithTheirShortcuts) {
   const auto* bar = window->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
   QStringList shown;
@@ -84,6 +84,9 @@ TEST_F(WindowFiles, TheMenuBarHoldsFileLanguageAndHelpWithTheirShortcuts) {
   }
   EXPECT_EQ(shown, (QStringList{"File: Open Profile… Ctrl+O, Save Profile As… Ctrl+S, "
                                 "Save Log As…, Connect to a Virtual Module, Quit Ctrl+Q",
+                                "Module: E32-400T20S, E32-900T20S, E32-433T20D, E32-433T30D, "
+                                "E32-900T30D, E22-400T22, E22-400T30, E22-900T22, E22-900T30, "
+                                "E220-400T22, E220-400T30, E220-900T22, E220-900T30",
                                 "Language: System language, English, Deutsch, Español, "
                                 "Português (Brasil), Русский, 简体中文",
                                 "Help: Wiring and Modes…, About"}));

@@ -39,7 +39,8 @@ add_library(e32_test_support STATIC support/qt_main.cpp)
 target_link_libraries(e32_test_support PUBLIC e32_window Qt6::Test GTest::gtest)
 add_executable(test_window window_test.cpp form_test.cpp commands_test.cpp log_view_test.cpp
                            window_files_test.cpp window_ports_test.cpp language_test.cpp
-                           translations_test.cpp virtual_window_test.cpp)
+                           translations_test.cpp virtual_window_test.cpp register_form_test.cpp
+                           window_families_test.cpp)
 target_link_libraries(test_window PRIVATE e32_test_support)
 # Wine's Z: is the Linux root; a path without a drive would be looked for on the drive of the
 # test's working directory.

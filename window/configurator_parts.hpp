@@ -2,6 +2,7 @@
 // to the module, menus.cpp does the menu bar's work. For those two alone.
 #pragma once
 
+#include <chrono>
 #include <exception>
 
 #include "window/e32_configurator.hpp"
@@ -12,6 +13,19 @@ namespace e32 {
 inline constexpr const char* kTitle = "Tervanix Lora-RS485 Converter Configurator";
 // The settings key of the Language menu's choice, read before the widgets are made.
 inline constexpr const char* kLanguageKey = "window/language";
+
+// How long a read of the port waits for a byte.
+inline constexpr auto kReadTimeout = std::chrono::milliseconds(1500);
+
+// What an exception says: a serial error's message, another's English as it is.
+inline Message said(const std::exception& e) {
+  if (const auto* serial = dynamic_cast<const link::SerialError*>(&e)) return serial->message();
+  return as_it_is(e.what());
+}
+
+// The T20S of a band of the Frequency Band drop-down, the window's first two models.
+const Model* t20s_of(const BandEntry& band);
+bool is_t20s(const Model& model);
 
 template <typename Fn>
 void E32Configurator::_guarded(Fn&& fn) {

@@ -22,10 +22,12 @@
 #include "link/log_line.hpp"
 #include "protocol/code_tables.hpp"
 #include "protocol/profile.hpp"
+#include "protocol/registers.hpp"
 #include "protocol/replies.hpp"
 #include "protocol/whole_number.hpp"
 #include "window/configurator_parts.hpp"
 #include "window/messages.hpp"
+#include "window/register_form.hpp"
 #include "window/sizing.hpp"
 
 namespace e32 {
@@ -35,7 +37,6 @@ constexpr const char* kIconFile = "Tervanix-logo.ico";
 constexpr const char* kBuiltInIcon = ":/e32/Tervanix-logo.ico";
 constexpr int kWidth = 760;
 constexpr int kHeight = 720;
-constexpr auto kReadTimeout = std::chrono::milliseconds(1500);
 
 constexpr const char* kInstallCommand = "sudo apt-get install qt6-serialport-dev";
 
@@ -78,12 +79,6 @@ QStringList qt_list(const std::vector<std::string>& texts) {
   QStringList out;
   for (const std::string& text : texts) out << QString::fromStdString(text);
   return out;
-}
-
-// What an exception says: a serial error's message, another's English as it is.
-Message said(const std::exception& e) {
-  if (const auto* serial = dynamic_cast<const link::SerialError*>(&e)) return serial->message();
-  return as_it_is(e.what());
 }
 
 // What tells two adapters apart; empty when the system knows nothing of the port.
@@ -299,6 +294,7 @@ void E32Configurator::_build_param_frame(QVBoxLayout* outer) {
   //: Title of the frame of the module's settings
   auto* frame = _frame(outer, QT_TR_NOOP("Module Parameters"));
   auto* grid = padded_grid(frame);
+  param_grid_ = grid;
   for (const FieldCell& cell : kFormCells) {
     const FormField& field = *find_field(cell.text);
     TextVar& var = this->*cell.var;
@@ -325,6 +321,7 @@ void E32Configurator::_build_param_frame(QVBoxLayout* outer) {
     label->setBuddy(widget);
     grid->addWidget(label, cell.row, cell.column, Qt::AlignRight);
     grid->addWidget(widget, cell.row, cell.column + 1, 1, cell.span, Qt::AlignLeft);
+    e32_widgets_.insert(e32_widgets_.end(), {label, widget});
     if (cell.var == &E32Configurator::chan_var) {
       chan_label_var.bind(label);
       chan_entry_ = static_cast<QLineEdit*>(widget);
@@ -340,10 +337,18 @@ void E32Configurator::_build_param_frame(QVBoxLayout* outer) {
   freq_label->setPalette(green);
   freq_label_var.bind(freq_label);
   grid->addWidget(freq_label, kFreqLabelRow, 0, 1, 4, Qt::AlignLeft);
+  e32_widgets_.push_back(freq_label);
+  // An E32 kind's dBm, whatever the language.
+  _on_language([this] { _show_power_items(); });
 
   // Initial texts go in before the band subscription, so they notify nothing.
   _write_form(factory_defaults(BAND_TABLE.front()));
-  band_var.on_write([this] { _guarded([this] { _update_freq_label(); }); });
+  band_var.on_write([this] {
+    _guarded([this] {
+      _follow_band();
+      _update_freq_label();
+    });
+  });
   _on_language([this] { _update_freq_label(); });
 }
 
@@ -361,13 +366,14 @@ void E32Configurator::_build_actions_frame(QVBoxLayout* outer) {
         //: Button: reads the module's band and firmware version into the log
         _button(QT_TR_NOOP("Read Version"), &E32Configurator::_read_version),
         //: Button: restarts the module, after a confirmation
-        _button(QT_TR_NOOP("Reset Module"), &E32Configurator::_reset_module),
+        reset_btn_ = _button(QT_TR_NOOP("Reset Module"), &E32Configurator::_reset_module),
         //: Button: fills the form with the band's factory settings; sends nothing
         _button(QT_TR_NOOP("Restore Factory Defaults (local form only)"),
                 &E32Configurator::_restore_defaults)}) {
     grid->addWidget(button, 0, column++);
   }
   grid->setColumnStretch(column, 1);
+  _on_language([this] { _show_reset(); });
 }
 
 void E32Configurator::_build_log_frame(QVBoxLayout* outer) {
@@ -466,11 +472,20 @@ void E32Configurator::_show_connection() {
   //: Button: closes the open port
   const QString close = tr("Disconnect");
   connect_btn->setText(ser ? close : open);
-  if (virtual_band != nullptr)
+  if (virtual_model_ != nullptr)
+    //: Title of the connection frame while the window talks to a module it makes up itself,
+    //: not to a serial port; %1: the model as printed on it (E22-400T30)
+    connection_frame_->setTitle(
+        tr("Virtual Module %1: no hardware is involved").arg(qs(virtual_model_->name)));
+  else if (virtual_band != nullptr)
     //: Title of the connection frame while the window talks to a module it makes up itself,
     //: not to a serial port; %1: the band in MHz, 400 or 900
     connection_frame_->setTitle(tr("Virtual Module, %1 MHz band: no hardware is involved")
                                     .arg(qs(band_key(*virtual_band))));
+  else if (model_->family == FamilyId::e22)
+    //: Title of the frame of the port, its speed and the connect button, with an E22 chosen:
+    //: its configuration is Mode 2. M0 and M1 are the module's mode pins: keep them
+    connection_frame_->setTitle(tr("Serial Connection (module must be in Mode 2 / M0=0, M1=1)"));
   else
     //: Title of the frame of the port, its speed and the connect button. M0 and M1 are the
     //: module's mode pins: keep them
@@ -519,6 +534,8 @@ void E32Configurator::_toggle_connect() {
 
 void E32Configurator::_connect_virtual(const BandEntry& band) {
   (void)_disconnect();
+  // The band's module is its T20S: the form and the commands are that model's.
+  if (const Model* t20s = t20s_of(band); t20s != nullptr && t20s != model_) _choose_model(*t20s);
   // Never remembered: the next start offers the serial ports again.
   const std::string name = emulator::virtual_port(band);
   try {
@@ -569,6 +586,7 @@ void E32Configurator::_close_port() {
     port_var.set(chosen_port_);
   }
   virtual_band = nullptr;
+  virtual_model_ = nullptr;
   _show_connection();
 }
 
@@ -590,6 +608,7 @@ void E32Configurator::_recall_settings() {
   const QString on = kept(kAutoDriveKey).toString();
   if (on == QLatin1String("true") || on == QLatin1String("false"))
     rts_dtr_var.set(on == QLatin1String("true"));
+  _recall_model();
   const QString baud = kept(kBaudKey).toString();
   if (cfg_baud_var.combo()->findText(baud) >= 0) cfg_baud_var.set(baud);
   _refresh_ports();
@@ -636,13 +655,22 @@ void E32Configurator::_write_form(const FormTexts& form) {
 }
 
 void E32Configurator::_update_freq_label() {
-  const auto labels = freq_labels(band_var.str(), chan_var.str());
+  const auto labels = _other_e32_kind() ? model_freq_labels(*model_, chan_var.str())
+                                        : freq_labels(band_var.str(), chan_var.str());
   if (!labels) return;
   chan_label_var.set(in_language(labels->chan_label));
   freq_label_var.set(in_language(labels->freq_label));
 }
 
 void E32Configurator::_restore_defaults() {
+  if (_register_model()) {
+    _restore_register_defaults();
+    return;
+  }
+  if (_other_e32_kind()) {
+    _restore_kind_defaults();
+    return;
+  }
   const std::string chosen = band_var.str();
   const BandEntry* band = find_band(chosen.empty() ? BAND_TABLE.front().label : chosen);
   if (band == nullptr) band = &BAND_TABLE.front();
@@ -660,7 +688,8 @@ std::uint8_t E32Configurator::_gather_sped_byte() { return gather_sped_byte(_for
 std::uint8_t E32Configurator::_gather_option_byte() { return gather_option_byte(_form_texts()); }
 
 std::optional<ParamFrame> E32Configurator::_gather_param_bytes() {
-  auto gathered = gather_param_frame(_form_texts());
+  auto gathered = _other_e32_kind() ? gather_model_param_frame(*model_, _form_texts())
+                                    : gather_param_frame(_form_texts());
   if (const auto* invalid = std::get_if<InvalidInput>(&gathered)) {
     //: Title of an error box: the form holds a value the module cannot take
     services_.dialogs->error(this, tr("Invalid input"), in_language(invalid->text));
@@ -686,8 +715,13 @@ void E32Configurator::_apply_reply_to_form(ByteView reply) {
 // ---- Module commands ---------------------------------------------------------------------
 
 void E32Configurator::_read_params() {
+  if (_register_model()) {
+    _read_registers();
+    return;
+  }
   const auto reply = _send_command(CMD_READ_PARAMS, PARAM_REPLY_LEN, "READ PARAMS");
   if (!reply) return;
+  if (_answered_as_register_family(*reply)) return;
   if (reply->size() == PARAM_REPLY_LEN) {
     _apply_reply_to_form(*reply);
     // Loaded all the same, as ever; but a confirmed write would send such a record back.
@@ -703,6 +737,10 @@ void E32Configurator::_read_params() {
 }
 
 void E32Configurator::_write_params() {
+  if (_register_model()) {
+    _write_registers();
+    return;
+  }
   const auto frame = _gather_param_bytes();
   if (!frame) return;
   const auto payload = frame->bytes();
@@ -729,12 +767,19 @@ void E32Configurator::_write_params() {
 }
 
 void E32Configurator::_read_version() {
+  if (!family_of(*model_).has_version) {
+    _read_product_info();
+    return;
+  }
   const auto reply = _send_command(CMD_READ_VERSION, VERSION_REPLY_LEN, "READ VERSION");
   if (!reply) return;
+  if (_answered_as_register_family(*reply)) return;
   if (const auto info = decode_version(*reply)) _log(in_language(version_line(*info)));
 }
 
 void E32Configurator::_reset_module() {
+  // Its button is disabled then; a call from elsewhere sends nothing either.
+  if (!family_of(*model_).has_reset) return;
   //: Title of the question before a reset
   const QString title = tr("Confirm reset");
   //: Text of the "Confirm reset" question

@@ -15,8 +15,10 @@
 #include "link/serial_port.hpp"
 #include "link/transaction.hpp"
 #include "protocol/code_tables.hpp"
+#include "protocol/families.hpp"
 #include "protocol/fields.hpp"
 #include "protocol/frames.hpp"
+#include "protocol/registers.hpp"
 #include "window/dialogs.hpp"
 #include "window/language.hpp"
 #include "window/log_view.hpp"
@@ -34,8 +36,12 @@ class QLineEdit;
 class QPushButton;
 class QGridLayout;
 class QVBoxLayout;
+class QAction;
 
 namespace e32 {
+
+class RegisterForm;
+struct ModuleProfile;
 
 // The desktop's place for what the window remembers, under the names of its desktop entry.
 std::unique_ptr<QSettings> user_settings();
@@ -113,6 +119,15 @@ class E32Configurator : public QWidget {
   void _show_wiring();
   void _show_about();
 
+  // The Module menu's, in module_menu.cpp: the model whose form, commands and pins the window
+  // uses, remembered across starts.
+  void _choose_model(const Model& model);
+  [[nodiscard]] const Model& chosen_model() const { return *model_; }
+  // In place of any port, the chosen model's virtual module, as _connect_virtual does a band's.
+  void _connect_virtual_model();
+  // The register models' form; none until a register model is first chosen.
+  [[nodiscard]] RegisterForm* register_form() const { return register_form_; }
+
   // The connection: an open port or none.
   std::unique_ptr<link::SerialPort> ser;
   // The band of the virtual module that `ser` is; none while it is a serial port, or none.
@@ -159,6 +174,29 @@ class E32Configurator : public QWidget {
   void _build_menu_bar(QVBoxLayout* outer);
   void _build_virtual_menu(QMenu* file);
   void _build_language_menu(QMenuBar* bar);
+  void _build_module_menu(QMenuBar* bar);
+  // The frames, the form and the buttons as the chosen model has them.
+  void _show_model();
+  // A T20S chosen: the Frequency Band drop-down's choice of the other band is the other T20S.
+  void _follow_band();
+  [[nodiscard]] bool _register_model() const;
+  // An E32 kind but the T20S: its band, power table and channel range are its own.
+  [[nodiscard]] bool _other_e32_kind() const;
+  void _show_power_items();
+  void _restore_kind_defaults();
+  void _show_reset();
+  // An E32 command answered FF FF FF: says which families answer so; whether it was.
+  bool _answered_as_register_family(ByteView reply);
+  void _recall_model();
+  void _lay_register_profile(const QString& path, const ModuleProfile& profile);
+  // The register families' commands, in register_commands.cpp.
+  std::optional<Bytes> _send_register_command(ByteView data, std::size_t expect_len,
+                                              const std::string& label);
+  std::optional<QString> _register_fault(const RegisterReply& reply, const std::string& label);
+  void _read_registers();
+  void _write_registers();
+  void _read_product_info();
+  void _restore_register_defaults();
   void _build_connection_frame(QVBoxLayout* outer);
   void _build_param_frame(QVBoxLayout* outer);
   void _build_actions_frame(QVBoxLayout* outer);
@@ -214,6 +252,16 @@ class E32Configurator : public QWidget {
   QString chosen_port_;
   QLineEdit* chan_entry_ = nullptr;
   std::unique_ptr<PortWatcher> watcher_;
+  // The Module menu's choice, and where the form of each kind sits.
+  const Model* model_ = &MODELS.front();
+  std::vector<QAction*> model_actions_;
+  QAction* virtual_model_action_ = nullptr;
+  // The model of the virtual module that `ser` is, when that is no T20S's band module.
+  const Model* virtual_model_ = nullptr;
+  QGridLayout* param_grid_ = nullptr;
+  std::vector<QWidget*> e32_widgets_;
+  RegisterForm* register_form_ = nullptr;
+  QPushButton* reset_btn_ = nullptr;
 };
 
 }  // namespace e32

@@ -21,6 +21,7 @@
 #include "profiles/profile_json.hpp"
 #include "window/configurator_parts.hpp"
 #include "window/messages.hpp"
+#include "window/register_form.hpp"
 #include "window/wiring_page.hpp"
 
 namespace e32 {
@@ -111,6 +112,7 @@ void E32Configurator::_build_menu_bar(QVBoxLayout* outer) {
   //~ menu file
   _say(quit, &QAction::setText, QT_TR_NOOP("Quit"));
   quit->setShortcut(Qt::CTRL | Qt::Key_Q);
+  _build_module_menu(bar);
   _build_language_menu(bar);
   QMenu* help = bar->addMenu(QString());
   //: Menu bar title; & marks the access key, one a menu
@@ -138,6 +140,11 @@ void E32Configurator::_build_virtual_menu(QMenu* file) {
             &QAction::triggered, this,
             [this, &band] { _guarded([this, &band] { _connect_virtual(band); }); });
   }
+  // The chosen model's own, when it is no T20S; its text is the model's name.
+  virtual_model_action_ = menu->addAction(QString());
+  virtual_model_action_->setVisible(false);
+  connect(virtual_model_action_, &QAction::triggered, this,
+          [this] { _guarded([this] { _connect_virtual_model(); }); });
 }
 
 // The system's language, English, and each translation under its own name, whatever the
@@ -253,29 +260,121 @@ void E32Configurator::_open_profile() {
 void E32Configurator::_load_profile(const QString& path) {
   // The name as the file system spells it; the box and the log show it as the user saw it.
   const std::string name = QFile::encodeName(path).toStdString();
-  auto laid = lay_profile(read_profile_file(name), _form_texts(), path.toStdString());
-  if (const auto* form = std::get_if<FormTexts>(&laid)) {
-    _write_form(*form);  // which also refreshes the labels
-    //: Log line; %1: the file's path
-    _log(tr("Profile loaded from %1").arg(path));
+  const std::string source = path.toStdString();
+  const ModuleProfile profile =
+      read_module_profile_file(name, _register_model() ? model_ : nullptr);
+  const auto refuse = [&](const std::vector<Message>& errors) {
+    //: First line of the "Invalid profile" box; the faults follow, one a line
+    QStringList lines{tr("Nothing was loaded; the form is unchanged."), QString()};
+    for (const Message& error : errors) lines << in_language(error);
+    //: Title of an error box: a profile file cannot be loaded
+    services_.dialogs->error(this, tr("Invalid profile"), lines.join(QLatin1Char('\n')));
+  };
+  // A register profile's faults are all found; an E32's are found with the form's own below.
+  if (profile.model != nullptr && family_of(*profile.model).registers != nullptr &&
+      !profile.input.errors.empty()) {
+    refuse(profile.input.errors);
     return;
   }
-  //: First line of the "Invalid profile" box; the faults follow, one a line
-  QStringList lines{tr("Nothing was loaded; the form is unchanged."), QString()};
-  for (const Message& error : std::get<std::vector<Message>>(laid)) lines << in_language(error);
-  //: Title of an error box: a profile file cannot be loaded
-  services_.dialogs->error(this, tr("Invalid profile"), lines.join(QLatin1Char('\n')));
+  // One that names no model is a T20S's, of its band; the T20S chosen follows its band as ever.
+  const Model* target = profile.model;
+  if (target == nullptr && _other_e32_kind()) {
+    const BandEntry* band = &band_of_model(*model_);
+    for (const auto& [field, value] : profile.input.settings)
+      if (field->key == "band") band = band_of_key(std::get<std::string>(value));
+    target = t20s_of(band != nullptr ? *band : BAND_TABLE.front());
+  }
+  if (target == nullptr) target = model_;
+  const bool switching = target != model_;
+  if (family_of(*target).registers != nullptr) {
+    if (!profile.input.errors.empty()) {
+      refuse(profile.input.errors);
+      return;
+    }
+    _lay_register_profile(path, profile);
+    return;
+  }
+  FormTexts base = _form_texts();
+  if (switching) {
+    base = factory_defaults(band_of_model(*target));
+    lay_model_defaults(*target, base);
+  }
+  auto laid = lay_profile(profile.input, base, source);
+  if (const auto* form = std::get_if<FormTexts>(&laid); form != nullptr && !is_t20s(*target)) {
+    const auto gathered = gather_model_param_frame(*target, *form);
+    if (const auto* invalid = std::get_if<InvalidInput>(&gathered))
+      laid = std::vector<Message>{Message(NO_MODULE, source, invalid->text)};
+  }
+  if (const auto* errors = std::get_if<std::vector<Message>>(&laid)) {
+    refuse(*errors);
+    return;
+  }
+  if (switching) {
+    //: Log line before a profile of another model is loaded; %1: the file's path, %2: the
+    //: model it names (E32-433T30D). Module is the menu: give it as that is translated
+    _log(tr("%1 is a profile of the %2: the Module menu switches to it.")
+             .arg(path, QString::fromUtf8(target->name.data(),
+                                          static_cast<qsizetype>(target->name.size()))));
+    _choose_model(*target);
+  }
+  _write_form(std::get<FormTexts>(laid));  // which also refreshes the labels
+  //: Log line; %1: the file's path
+  _log(tr("Profile loaded from %1").arg(path));
+}
+
+// A register model's profile: its settings over the form's, or over the model's factory
+// settings when it switches the model. A key it carries is laid too, and shown nowhere.
+void E32Configurator::_lay_register_profile(const QString& path, const ModuleProfile& profile) {
+  const Model& target = *profile.model;
+  const bool switching = &target != model_;
+  RegisterSettings settings = *model_defaults(target);
+  if (!switching) {
+    const auto held = register_form_->settings();
+    if (const auto* got = std::get_if<RegisterSettings>(&held)) settings = *got;
+  }
+  bool save = switching || register_form_->persistence() == Persistence::kept;
+  lay_register_settings(target, profile.registers, settings, save);
+  if (switching) {
+    //: Log line before a profile of another model is loaded; %1: the file's path, %2: the
+    //: model it names (E32-433T30D). Module is the menu: give it as that is translated
+    _log(tr("%1 is a profile of the %2: the Module menu switches to it.")
+             .arg(path, QString::fromUtf8(target.name.data(),
+                                          static_cast<qsizetype>(target.name.size()))));
+    _choose_model(target);
+  }
+  register_form_->show_settings(settings);
+  register_form_->set_persistence(save ? Persistence::kept : Persistence::until_power_down);
+  //: Log line; %1: the file's path
+  _log(tr("Profile loaded from %1").arg(path));
 }
 
 // The form passes the checks of a write first, so that a saved profile is one a write takes.
 void E32Configurator::_save_profile() {
-  if (!_gather_param_bytes()) return;
+  if (_register_model()) {
+    const auto held = register_form_->settings();
+    if (const auto* invalid = std::get_if<Message>(&held)) {
+      //: Title of an error box: the form holds a value the module cannot take
+      services_.dialogs->error(this, tr("Invalid input"), in_language(*invalid));
+      return;
+    }
+  } else if (!_gather_param_bytes()) {
+    return;
+  }
   //: Title of the file dialog that saves the form as a profile
   const auto path =
       _ask_file(true, {tr("Save Profile As"), {}, _profile_filter(), QStringLiteral("json")},
                 QStringLiteral("profile.json"));
   if (!path) return;
-  const QByteArray text = QJsonDocument(profile_object(_form_texts(), true)).toJson();
+  QJsonObject object;
+  if (_register_model())
+    // Never the key: register_profile_object leaves it out.
+    object =
+        register_profile_object(*model_, std::get<RegisterSettings>(register_form_->settings()));
+  else if (_other_e32_kind())
+    object = model_profile_object(*model_, _form_texts());
+  else
+    object = profile_object(_form_texts(), true);
+  const QByteArray text = QJsonDocument(object).toJson();
   //: Log line; %1: the file's path
   if (_save_file(*path, text)) _log(tr("Profile saved to %1").arg(*path));
 }

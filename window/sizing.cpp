@@ -61,8 +61,14 @@ QComboBox* drop_down(const QStringList& items, int chars, bool editable) {
 
 void fit_items(QComboBox* combo, int chars) {
   int widest = 0;
-  for (int i = 0; i < combo->count(); ++i)
-    widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+  // The drop-down's own hint counts a text's bounding box, which a glyph's overhang can make
+  // wider than its advance ("Receptor").
+  const QFontMetrics metrics = combo->fontMetrics();
+  for (int i = 0; i < combo->count(); ++i) {
+    const QString item = combo->itemText(i);
+    widest =
+        std::max({widest, metrics.horizontalAdvance(item), metrics.boundingRect(item).width()});
+  }
   // What the style wants around the text, as the drop-down's own size hint counts it.
   QStyleOptionComboBox option;
   option.initFrom(combo);

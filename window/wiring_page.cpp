@@ -26,6 +26,12 @@ constexpr const char* kWiring = "e32::Wiring";
     QT_TRANSLATE_NOOP("e32::Wiring",
                       "The module takes configuration commands only in Mode 3 (M0 = M1 = high), "
                       "at 9600 baud 8N1."),
+    //: A paragraph of the wiring page. Module is the menu: give it as that is translated
+    QT_TRANSLATE_NOOP("e32::Wiring",
+                      "An E22 takes them in its Mode 2 instead (M0 low, M1 high; both high is its "
+                      "deep sleep, where it answers nothing): with an E22 chosen in the Module "
+                      "menu, tie M0 low and M1 high, and auto-drive holds RTS low and DTR high "
+                      "around each command. An E220 is configured as an E32, in Mode 3."),
     //: A list item of the wiring page, in Markdown: keep the ** around the lead words. The
     //: quoted text is the window's check box: give it as that is translated
     QT_TRANSLATE_NOOP("e32::Wiring",

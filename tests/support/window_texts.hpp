@@ -24,10 +24,10 @@ namespace e32::testing {
 using ShownTexts = std::vector<std::pair<std::string, QString>>;
 
 // Numbers, codes and names, which no language changes: a port's among them, a virtual
-// module's too.
+// module's too, and a model's as printed on it.
 inline bool is_code(const QString& text) {
-  static const QRegularExpression code(
-      QStringLiteral(R"(^(\d+|\d+(\.\d)?k|8[NOE]1|/dev/\S+|virtual(:\d+)*)$)"));
+  static const QRegularExpression code(QStringLiteral(
+      R"(^(\d+|\d+(\.\d)?k|8[NOE]1|/dev/\S+|virtual(:\d+)*|virtual:E\d+-\d+T\d+[A-Z]*|E\d+-\d+T\d+[A-Z]*|\d+ MHz \(\d+-\d+MHz\))$)"));
   if (code.match(text).hasMatch() || text == k400 || text == k900 || text == "English") return true;
   return std::any_of(TRANSLATIONS.begin(), TRANSLATIONS.end(),
                      [&](const Translation& t) { return text == QString::fromUtf8(t.name); });

@@ -421,6 +421,82 @@ Qt %3</translation>
         <translation>Conectar a un módulo virtual</translation>
         <extra-menu>file</extra-menu>
     </message>
+    <message>
+        <source>Virtual Module %1: no hardware is involved</source>
+        <extracomment>Title of the connection frame while the window talks to a module it makes up itself, not to a serial port; %1: the model as printed on it (E22-400T30)</extracomment>
+        <translation>Módulo virtual %1: no interviene ningún hardware</translation>
+    </message>
+    <message>
+        <source>Serial Connection (module must be in Mode 2 / M0=0, M1=1)</source>
+        <extracomment>Title of the frame of the port, its speed and the connect button, with an E22 chosen: its configuration is Mode 2. M0 and M1 are the module&apos;s mode pins: keep them</extracomment>
+        <translation>Conexión serie (el módulo debe estar en modo 2 / M0=0, M1=1)</translation>
+    </message>
+    <message>
+        <source>The module answered FF FF FF, as an E22 or E220 answers a command it cannot take: this looks like an E22 or E220, not an E32. Choose its model in the Module menu; nothing was loaded or written.</source>
+        <extracomment>Log line: an E32 command was answered FF FF FF, as a register family&apos;s module refuses what it cannot take. Module is the menu: give it as that is translated</extracomment>
+        <translation>El módulo respondió FF FF FF, como responde un E22 o E220 a una orden que no acepta: parece un E22 o E220, no un E32. Elija su modelo en el menú Módulo; no se cargó ni se escribió nada.</translation>
+    </message>
+    <message>
+        <source>%1 is a profile of the %2: the Module menu switches to it.</source>
+        <extracomment>Log line before a profile of another model is loaded; %1: the file&apos;s path, %2: the model it names (E32-433T30D). Module is the menu: give it as that is translated</extracomment>
+        <translation>%1 es un perfil del %2: el menú Módulo cambia a ese modelo.</translation>
+    </message>
+    <message>
+        <source>&amp;Module</source>
+        <extracomment>Menu bar title: the kind of radio module, chosen by the name printed on it; &amp; marks the access key, one a menu</extracomment>
+        <translation>&amp;Módulo</translation>
+        <extra-menu>bar</extra-menu>
+    </message>
+    <message>
+        <source>The %1 has no reset command: power the module off and on to restart it.</source>
+        <extracomment>Tooltip of the disabled Reset Module button; %1: the family (E22, E220)</extracomment>
+        <translation>El %1 no tiene orden de reinicio: apague y encienda el módulo para reiniciarlo.</translation>
+    </message>
+    <message>
+        <source>Connected to a virtual %1: no hardware is involved, and nothing is sent to a radio.</source>
+        <extracomment>Log line: the window now talks to a module it makes up itself; %1: the model as printed on it (E22-400T30)</extracomment>
+        <translation>Conectado a un %1 virtual: no interviene ningún hardware y no se envía nada a ninguna radio.</translation>
+    </message>
+    <message>
+        <source>No answer: check that the module is an %1 in its configuration mode (M0=%2, M1=%3) and that the Module menu names its model.</source>
+        <extracomment>Log line after a register command went unanswered; %1: the family (E22, E220), %2 and %3: the levels of its mode pins M0 and M1 (0 or 1). Module is the menu: give it as that is translated</extracomment>
+        <translation>Sin respuesta: compruebe que el módulo es un %1 en su modo de configuración (M0=%2, M1=%3) y que el menú Módulo indica su modelo.</translation>
+    </message>
+    <message>
+        <source>The module refused %1 (FF FF FF): check that it is an %2 and that the Module menu names its model.</source>
+        <extracomment>Log line: a register command was answered FF FF FF; %1: the command&apos;s name in capitals (READ REGISTERS), as in the traffic lines; %2: the family (E22, E220). Module is the menu: give it as that is translated</extracomment>
+        <translation>El módulo rechazó %1 (FF FF FF): compruebe que es un %2 y que el menú Módulo indica su modelo.</translation>
+    </message>
+    <message>
+        <source>Unexpected reply to %1: nothing was loaded.</source>
+        <extracomment>Log line: the answer to a register command was short or not its echo; %1: the command&apos;s name in capitals (READ REGISTERS), as in the traffic lines</extracomment>
+        <translation>Respuesta inesperada a %1: no se cargó nada.</translation>
+    </message>
+    <message>
+        <source>The %1 cannot hold this %2.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box; %1: the model (E22-400T30), %2: the setting&apos;s name as a profile writes it (channel)</extracomment>
+        <translation>El %1 no admite este valor de %2.</translation>
+    </message>
+    <message>
+        <source>Write confirmed: the module&apos;s answer holds the registers written (the key, which it answers as 0, aside).</source>
+        <extracomment>Log line after a register write; the key is left out of the comparison because the module answers it as 0</extracomment>
+        <translation>Escritura confirmada: la respuesta del módulo contiene los registros escritos (salvo la clave, que devuelve como 0).</translation>
+    </message>
+    <message>
+        <source>Warning: the module&apos;s answer does not hold the registers written. Use &apos;Read Parameters&apos; to check what it keeps.</source>
+        <extracomment>Log line after a register write; &apos;Read Parameters&apos; is the button: give it as that is translated</extracomment>
+        <translation>Advertencia: la respuesta del módulo no contiene los registros escritos. Use «Leer parámetros» para comprobar qué guarda.</translation>
+    </message>
+    <message>
+        <source>The %1 has neither a version command nor product information: nothing was sent.</source>
+        <extracomment>Log line after Read Version with a family that has none; %1: the family (E220)</extracomment>
+        <translation>El %1 no tiene orden de versión ni información de producto: no se envió nada.</translation>
+    </message>
+    <message>
+        <source>Product information (registers %1H up): %2. The maker publishes no meaning of these bytes.</source>
+        <extracomment>Log line after Read Version with an E22; %1: the first register in hexadecimal (80), H marks hexadecimal; %2: the bytes in hexadecimal</extracomment>
+        <translation>Información de producto (registros desde %1H): %2. El fabricante no publica el significado de estos bytes.</translation>
+    </message>
 </context>
 <context>
     <name>e32::Form</name>
@@ -821,6 +897,99 @@ Qt %3</translation>
     </message>
 </context>
 <context>
+    <name>e32::RegisterForm</name>
+    <message>
+        <source>Network ID (0-255):</source>
+        <extracomment>Caption of the entry of the network id, which must be the same on the modules that talk to each other (0-255)</extracomment>
+        <translation>ID de red (0-255):</translation>
+    </message>
+    <message>
+        <source>RSSI Byte:</source>
+        <extracomment>Caption of the drop-down: whether the module appends a byte of signal strength to each message it receives (RSSI: keep)</extracomment>
+        <translation>Byte RSSI:</translation>
+    </message>
+    <message>
+        <source>Relay:</source>
+        <extracomment>Caption of the drop-down: whether the module passes on what it receives to other modules</extracomment>
+        <translation>Retransmisión:</translation>
+    </message>
+    <message>
+        <source>WOR Role:</source>
+        <extracomment>Caption of the drop-down of the module&apos;s part in wake-on-radio: it wakes others or is woken (WOR: keep)</extracomment>
+        <translation>Rol WOR:</translation>
+    </message>
+    <message>
+        <source>WOR Cycle (ms):</source>
+        <extracomment>Caption of the drop-down of the wake-on-radio cycle in milliseconds (WOR: keep)</extracomment>
+        <translation>Ciclo WOR (ms):</translation>
+    </message>
+    <message>
+        <source>Key (0-65535):</source>
+        <extracomment>Caption of the entry of the key the module encrypts its messages with (0-65535)</extracomment>
+        <translation>Clave (0-65535):</translation>
+    </message>
+    <message>
+        <source>write-only</source>
+        <extracomment>Shown in the empty key entry: the module never reads its key back</extracomment>
+        <translation>solo escritura</translation>
+    </message>
+    <message>
+        <source>The module never gives its key back. Leave the entry empty to keep the module&apos;s key.</source>
+        <extracomment>Tooltip of the key entry</extracomment>
+        <translation>El módulo nunca devuelve su clave. Deje el campo vacío para conservar la clave del módulo.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <extracomment>Item of a drop-down of a setting that is off (no RSSI byte, no relay...)</extracomment>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <extracomment>Item of a drop-down of a setting that is on</extracomment>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <extracomment>WOR Role item: the module sleeps and wakes each cycle to listen</extracomment>
+        <translation>Receptor</translation>
+    </message>
+    <message>
+        <source>Sender</source>
+        <extracomment>WOR Role item: the module sends with a preamble long enough to wake a receiver</extracomment>
+        <translation>Emisor</translation>
+    </message>
+    <message>
+        <source>Network ID must be 0-255.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box</extracomment>
+        <translation>El ID de red debe estar entre 0 y 255.</translation>
+    </message>
+    <message>
+        <source>Channel must be 0-%1 for the %2.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box; %1: the model&apos;s highest channel; %2: the model (E22-400T22)</extracomment>
+        <translation>El canal debe estar entre 0 y %1 para el %2.</translation>
+    </message>
+    <message>
+        <source>Key must be 0-65535, or empty to keep the module&apos;s key.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box. The key typed is never shown</extracomment>
+        <translation>La clave debe estar entre 0 y 65535, o vacía para conservar la clave del módulo.</translation>
+    </message>
+    <message>
+        <source>Sub-Packet Size (bytes):</source>
+        <extracomment>Caption of the drop-down of the largest packet the module sends over the air, in bytes</extracomment>
+        <translation>Tamaño de subpaquete (bytes):</translation>
+    </message>
+    <message>
+        <source>Ambient Noise RSSI:</source>
+        <extracomment>Caption of the drop-down: whether the module measures the noise on its channel, which a command can then read (RSSI: received signal strength; keep)</extracomment>
+        <translation>RSSI de ruido ambiente:</translation>
+    </message>
+    <message>
+        <source>Listen Before Talk:</source>
+        <extracomment>Caption of the drop-down: whether the module waits for a quiet channel before it sends (LBT: listen before talk; keep)</extracomment>
+        <translation>Escucha previa (LBT):</translation>
+    </message>
+</context>
+<context>
     <name>e32::Wiring</name>
     <message>
         <source>Module</source>
@@ -866,6 +1035,11 @@ Qt %3</translation>
         <source>After a write or a reset, wait for the module&apos;s AUX pin to go high before the next command.</source>
         <extracomment>A paragraph of the wiring page. AUX is the module&apos;s busy pin: keep it</extracomment>
         <translation>Tras una escritura o un reinicio, espere a que el pin AUX del módulo pase a nivel alto antes del siguiente comando.</translation>
+    </message>
+    <message>
+        <source>An E22 takes them in its Mode 2 instead (M0 low, M1 high; both high is its deep sleep, where it answers nothing): with an E22 chosen in the Module menu, tie M0 low and M1 high, and auto-drive holds RTS low and DTR high around each command. An E220 is configured as an E32, in Mode 3.</source>
+        <extracomment>A paragraph of the wiring page. Module is the menu: give it as that is translated</extracomment>
+        <translation>Un E22 las acepta en cambio en su modo 2 (M0 bajo, M1 alto; ambos altos es su sueño profundo, en el que no responde nada): con un E22 elegido en el menú Módulo, ponga M0 a nivel bajo y M1 a nivel alto, y el control automático mantiene RTS bajo y DTR alto en torno a cada orden. Un E220 se configura como un E32, en modo 3.</translation>
     </message>
 </context>
 </TS>

@@ -421,6 +421,82 @@ Qt %3</translation>
         <translation>Conectar a um módulo virtual</translation>
         <extra-menu>file</extra-menu>
     </message>
+    <message>
+        <source>Virtual Module %1: no hardware is involved</source>
+        <extracomment>Title of the connection frame while the window talks to a module it makes up itself, not to a serial port; %1: the model as printed on it (E22-400T30)</extracomment>
+        <translation>Módulo virtual %1: nenhum hardware envolvido</translation>
+    </message>
+    <message>
+        <source>Serial Connection (module must be in Mode 2 / M0=0, M1=1)</source>
+        <extracomment>Title of the frame of the port, its speed and the connect button, with an E22 chosen: its configuration is Mode 2. M0 and M1 are the module&apos;s mode pins: keep them</extracomment>
+        <translation>Conexão serial (o módulo deve estar no modo 2 / M0=0, M1=1)</translation>
+    </message>
+    <message>
+        <source>The module answered FF FF FF, as an E22 or E220 answers a command it cannot take: this looks like an E22 or E220, not an E32. Choose its model in the Module menu; nothing was loaded or written.</source>
+        <extracomment>Log line: an E32 command was answered FF FF FF, as a register family&apos;s module refuses what it cannot take. Module is the menu: give it as that is translated</extracomment>
+        <translation>O módulo respondeu FF FF FF, como um E22 ou E220 responde a um comando que não aceita: parece um E22 ou E220, não um E32. Escolha o modelo dele no menu Módulo; nada foi carregado nem gravado.</translation>
+    </message>
+    <message>
+        <source>%1 is a profile of the %2: the Module menu switches to it.</source>
+        <extracomment>Log line before a profile of another model is loaded; %1: the file&apos;s path, %2: the model it names (E32-433T30D). Module is the menu: give it as that is translated</extracomment>
+        <translation>%1 é um perfil do %2: o menu Módulo passa para esse modelo.</translation>
+    </message>
+    <message>
+        <source>&amp;Module</source>
+        <extracomment>Menu bar title: the kind of radio module, chosen by the name printed on it; &amp; marks the access key, one a menu</extracomment>
+        <translation>&amp;Módulo</translation>
+        <extra-menu>bar</extra-menu>
+    </message>
+    <message>
+        <source>The %1 has no reset command: power the module off and on to restart it.</source>
+        <extracomment>Tooltip of the disabled Reset Module button; %1: the family (E22, E220)</extracomment>
+        <translation>O %1 não tem comando de reinício: desligue e ligue o módulo para reiniciá-lo.</translation>
+    </message>
+    <message>
+        <source>Connected to a virtual %1: no hardware is involved, and nothing is sent to a radio.</source>
+        <extracomment>Log line: the window now talks to a module it makes up itself; %1: the model as printed on it (E22-400T30)</extracomment>
+        <translation>Conectado a um %1 virtual: nenhum hardware envolvido, e nada é enviado a um rádio.</translation>
+    </message>
+    <message>
+        <source>No answer: check that the module is an %1 in its configuration mode (M0=%2, M1=%3) and that the Module menu names its model.</source>
+        <extracomment>Log line after a register command went unanswered; %1: the family (E22, E220), %2 and %3: the levels of its mode pins M0 and M1 (0 or 1). Module is the menu: give it as that is translated</extracomment>
+        <translation>Sem resposta: verifique se o módulo é um %1 no modo de configuração (M0=%2, M1=%3) e se o menu Módulo indica o modelo dele.</translation>
+    </message>
+    <message>
+        <source>The module refused %1 (FF FF FF): check that it is an %2 and that the Module menu names its model.</source>
+        <extracomment>Log line: a register command was answered FF FF FF; %1: the command&apos;s name in capitals (READ REGISTERS), as in the traffic lines; %2: the family (E22, E220). Module is the menu: give it as that is translated</extracomment>
+        <translation>O módulo recusou %1 (FF FF FF): verifique se ele é um %2 e se o menu Módulo indica o modelo dele.</translation>
+    </message>
+    <message>
+        <source>Unexpected reply to %1: nothing was loaded.</source>
+        <extracomment>Log line: the answer to a register command was short or not its echo; %1: the command&apos;s name in capitals (READ REGISTERS), as in the traffic lines</extracomment>
+        <translation>Resposta inesperada a %1: nada foi carregado.</translation>
+    </message>
+    <message>
+        <source>The %1 cannot hold this %2.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box; %1: the model (E22-400T30), %2: the setting&apos;s name as a profile writes it (channel)</extracomment>
+        <translation>O %1 não aceita este valor de %2.</translation>
+    </message>
+    <message>
+        <source>Write confirmed: the module&apos;s answer holds the registers written (the key, which it answers as 0, aside).</source>
+        <extracomment>Log line after a register write; the key is left out of the comparison because the module answers it as 0</extracomment>
+        <translation>Gravação confirmada: a resposta do módulo contém os registradores gravados (exceto a chave, que ele devolve como 0).</translation>
+    </message>
+    <message>
+        <source>Warning: the module&apos;s answer does not hold the registers written. Use &apos;Read Parameters&apos; to check what it keeps.</source>
+        <extracomment>Log line after a register write; &apos;Read Parameters&apos; is the button: give it as that is translated</extracomment>
+        <translation>Aviso: a resposta do módulo não contém os registradores gravados. Use “Ler parâmetros” para verificar o que ele guarda.</translation>
+    </message>
+    <message>
+        <source>The %1 has neither a version command nor product information: nothing was sent.</source>
+        <extracomment>Log line after Read Version with a family that has none; %1: the family (E220)</extracomment>
+        <translation>O %1 não tem comando de versão nem informações do produto: nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>Product information (registers %1H up): %2. The maker publishes no meaning of these bytes.</source>
+        <extracomment>Log line after Read Version with an E22; %1: the first register in hexadecimal (80), H marks hexadecimal; %2: the bytes in hexadecimal</extracomment>
+        <translation>Informações do produto (registradores a partir de %1H): %2. O fabricante não publica o significado destes bytes.</translation>
+    </message>
 </context>
 <context>
     <name>e32::Form</name>
@@ -821,6 +897,99 @@ Qt %3</translation>
     </message>
 </context>
 <context>
+    <name>e32::RegisterForm</name>
+    <message>
+        <source>Network ID (0-255):</source>
+        <extracomment>Caption of the entry of the network id, which must be the same on the modules that talk to each other (0-255)</extracomment>
+        <translation>ID da rede (0-255):</translation>
+    </message>
+    <message>
+        <source>RSSI Byte:</source>
+        <extracomment>Caption of the drop-down: whether the module appends a byte of signal strength to each message it receives (RSSI: keep)</extracomment>
+        <translation>Byte de RSSI:</translation>
+    </message>
+    <message>
+        <source>Relay:</source>
+        <extracomment>Caption of the drop-down: whether the module passes on what it receives to other modules</extracomment>
+        <translation>Retransmissão:</translation>
+    </message>
+    <message>
+        <source>WOR Role:</source>
+        <extracomment>Caption of the drop-down of the module&apos;s part in wake-on-radio: it wakes others or is woken (WOR: keep)</extracomment>
+        <translation>Função WOR:</translation>
+    </message>
+    <message>
+        <source>WOR Cycle (ms):</source>
+        <extracomment>Caption of the drop-down of the wake-on-radio cycle in milliseconds (WOR: keep)</extracomment>
+        <translation>Ciclo WOR (ms):</translation>
+    </message>
+    <message>
+        <source>Key (0-65535):</source>
+        <extracomment>Caption of the entry of the key the module encrypts its messages with (0-65535)</extracomment>
+        <translation>Chave (0-65535):</translation>
+    </message>
+    <message>
+        <source>write-only</source>
+        <extracomment>Shown in the empty key entry: the module never reads its key back</extracomment>
+        <translation>somente gravação</translation>
+    </message>
+    <message>
+        <source>The module never gives its key back. Leave the entry empty to keep the module&apos;s key.</source>
+        <extracomment>Tooltip of the key entry</extracomment>
+        <translation>O módulo nunca devolve sua chave. Deixe o campo vazio para manter a chave do módulo.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <extracomment>Item of a drop-down of a setting that is off (no RSSI byte, no relay...)</extracomment>
+        <translation>Desligado</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <extracomment>Item of a drop-down of a setting that is on</extracomment>
+        <translation>Desligado</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <extracomment>WOR Role item: the module sleeps and wakes each cycle to listen</extracomment>
+        <translation>Receptor</translation>
+    </message>
+    <message>
+        <source>Sender</source>
+        <extracomment>WOR Role item: the module sends with a preamble long enough to wake a receiver</extracomment>
+        <translation>Transmissor</translation>
+    </message>
+    <message>
+        <source>Network ID must be 0-255.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box</extracomment>
+        <translation>O ID da rede deve estar entre 0 e 255.</translation>
+    </message>
+    <message>
+        <source>Channel must be 0-%1 for the %2.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box; %1: the model&apos;s highest channel; %2: the model (E22-400T22)</extracomment>
+        <translation>O canal deve estar entre 0 e %1 para o %2.</translation>
+    </message>
+    <message>
+        <source>Key must be 0-65535, or empty to keep the module&apos;s key.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box. The key typed is never shown</extracomment>
+        <translation>A chave deve estar entre 0 e 65535, ou vazia para manter a chave do módulo.</translation>
+    </message>
+    <message>
+        <source>Sub-Packet Size (bytes):</source>
+        <extracomment>Caption of the drop-down of the largest packet the module sends over the air, in bytes</extracomment>
+        <translation>Tamanho do subpacote (bytes):</translation>
+    </message>
+    <message>
+        <source>Ambient Noise RSSI:</source>
+        <extracomment>Caption of the drop-down: whether the module measures the noise on its channel, which a command can then read (RSSI: received signal strength; keep)</extracomment>
+        <translation>RSSI do ruído ambiente:</translation>
+    </message>
+    <message>
+        <source>Listen Before Talk:</source>
+        <extracomment>Caption of the drop-down: whether the module waits for a quiet channel before it sends (LBT: listen before talk; keep)</extracomment>
+        <translation>Escuta prévia (LBT):</translation>
+    </message>
+</context>
+<context>
     <name>e32::Wiring</name>
     <message>
         <source>Module</source>
@@ -866,6 +1035,11 @@ Qt %3</translation>
         <source>After a write or a reset, wait for the module&apos;s AUX pin to go high before the next command.</source>
         <extracomment>A paragraph of the wiring page. AUX is the module&apos;s busy pin: keep it</extracomment>
         <translation>Após uma gravação ou um reinício, aguarde o pino AUX do módulo ir para nível alto antes do próximo comando.</translation>
+    </message>
+    <message>
+        <source>An E22 takes them in its Mode 2 instead (M0 low, M1 high; both high is its deep sleep, where it answers nothing): with an E22 chosen in the Module menu, tie M0 low and M1 high, and auto-drive holds RTS low and DTR high around each command. An E220 is configured as an E32, in Mode 3.</source>
+        <extracomment>A paragraph of the wiring page. Module is the menu: give it as that is translated</extracomment>
+        <translation>Um E22 os aceita no modo 2 (M0 baixo, M1 alto; ambos altos é o sono profundo dele, em que não responde nada): com um E22 escolhido no menu Módulo, ligue M0 em nível baixo e M1 em nível alto, e o acionamento automático mantém RTS baixo e DTR alto em torno de cada comando. Um E220 é configurado como um E32, no modo 3.</translation>
     </message>
 </context>
 </TS>

@@ -421,6 +421,82 @@ Qt %3</translation>
         <translation>Подключиться к виртуальному модулю</translation>
         <extra-menu>file</extra-menu>
     </message>
+    <message>
+        <source>Virtual Module %1: no hardware is involved</source>
+        <extracomment>Title of the connection frame while the window talks to a module it makes up itself, not to a serial port; %1: the model as printed on it (E22-400T30)</extracomment>
+        <translation>Виртуальный модуль %1: оборудование не задействовано</translation>
+    </message>
+    <message>
+        <source>Serial Connection (module must be in Mode 2 / M0=0, M1=1)</source>
+        <extracomment>Title of the frame of the port, its speed and the connect button, with an E22 chosen: its configuration is Mode 2. M0 and M1 are the module&apos;s mode pins: keep them</extracomment>
+        <translation>Последовательный порт (модуль должен быть в режиме 2 / M0=0, M1=1)</translation>
+    </message>
+    <message>
+        <source>The module answered FF FF FF, as an E22 or E220 answers a command it cannot take: this looks like an E22 or E220, not an E32. Choose its model in the Module menu; nothing was loaded or written.</source>
+        <extracomment>Log line: an E32 command was answered FF FF FF, as a register family&apos;s module refuses what it cannot take. Module is the menu: give it as that is translated</extracomment>
+        <translation>Модуль ответил FF FF FF, как E22 или E220 отвечает на команду, которую не принимает: похоже на E22 или E220, а не на E32. Выберите его модель в меню «Модуль»; ничего не загружено и не записано.</translation>
+    </message>
+    <message>
+        <source>%1 is a profile of the %2: the Module menu switches to it.</source>
+        <extracomment>Log line before a profile of another model is loaded; %1: the file&apos;s path, %2: the model it names (E32-433T30D). Module is the menu: give it as that is translated</extracomment>
+        <translation>%1 — профиль модели %2: меню «Модуль» переключается на неё.</translation>
+    </message>
+    <message>
+        <source>&amp;Module</source>
+        <extracomment>Menu bar title: the kind of radio module, chosen by the name printed on it; &amp; marks the access key, one a menu</extracomment>
+        <translation>&amp;Модуль</translation>
+        <extra-menu>bar</extra-menu>
+    </message>
+    <message>
+        <source>The %1 has no reset command: power the module off and on to restart it.</source>
+        <extracomment>Tooltip of the disabled Reset Module button; %1: the family (E22, E220)</extracomment>
+        <translation>У %1 нет команды перезапуска: чтобы перезапустить модуль, выключите и снова включите питание.</translation>
+    </message>
+    <message>
+        <source>Connected to a virtual %1: no hardware is involved, and nothing is sent to a radio.</source>
+        <extracomment>Log line: the window now talks to a module it makes up itself; %1: the model as printed on it (E22-400T30)</extracomment>
+        <translation>Подключено к виртуальному %1: оборудование не задействовано, в эфир ничего не передаётся.</translation>
+    </message>
+    <message>
+        <source>No answer: check that the module is an %1 in its configuration mode (M0=%2, M1=%3) and that the Module menu names its model.</source>
+        <extracomment>Log line after a register command went unanswered; %1: the family (E22, E220), %2 and %3: the levels of its mode pins M0 and M1 (0 or 1). Module is the menu: give it as that is translated</extracomment>
+        <translation>Нет ответа: проверьте, что модуль — %1 в режиме конфигурации (M0=%2, M1=%3) и что в меню «Модуль» выбрана его модель.</translation>
+    </message>
+    <message>
+        <source>The module refused %1 (FF FF FF): check that it is an %2 and that the Module menu names its model.</source>
+        <extracomment>Log line: a register command was answered FF FF FF; %1: the command&apos;s name in capitals (READ REGISTERS), as in the traffic lines; %2: the family (E22, E220). Module is the menu: give it as that is translated</extracomment>
+        <translation>Модуль отклонил %1 (FF FF FF): проверьте, что это %2 и что в меню «Модуль» выбрана его модель.</translation>
+    </message>
+    <message>
+        <source>Unexpected reply to %1: nothing was loaded.</source>
+        <extracomment>Log line: the answer to a register command was short or not its echo; %1: the command&apos;s name in capitals (READ REGISTERS), as in the traffic lines</extracomment>
+        <translation>Неожиданный ответ на %1: ничего не загружено.</translation>
+    </message>
+    <message>
+        <source>The %1 cannot hold this %2.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box; %1: the model (E22-400T30), %2: the setting&apos;s name as a profile writes it (channel)</extracomment>
+        <translation>%1 не может хранить это значение %2.</translation>
+    </message>
+    <message>
+        <source>Write confirmed: the module&apos;s answer holds the registers written (the key, which it answers as 0, aside).</source>
+        <extracomment>Log line after a register write; the key is left out of the comparison because the module answers it as 0</extracomment>
+        <translation>Запись подтверждена: ответ модуля содержит записанные регистры (кроме ключа, который он возвращает как 0).</translation>
+    </message>
+    <message>
+        <source>Warning: the module&apos;s answer does not hold the registers written. Use &apos;Read Parameters&apos; to check what it keeps.</source>
+        <extracomment>Log line after a register write; &apos;Read Parameters&apos; is the button: give it as that is translated</extracomment>
+        <translation>Внимание: ответ модуля не содержит записанных регистров. Нажмите «Считать параметры», чтобы проверить, что он хранит.</translation>
+    </message>
+    <message>
+        <source>The %1 has neither a version command nor product information: nothing was sent.</source>
+        <extracomment>Log line after Read Version with a family that has none; %1: the family (E220)</extracomment>
+        <translation>У %1 нет ни команды версии, ни сведений о продукте: ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>Product information (registers %1H up): %2. The maker publishes no meaning of these bytes.</source>
+        <extracomment>Log line after Read Version with an E22; %1: the first register in hexadecimal (80), H marks hexadecimal; %2: the bytes in hexadecimal</extracomment>
+        <translation>Сведения о продукте (регистры с %1H): %2. Производитель не публикует значение этих байтов.</translation>
+    </message>
 </context>
 <context>
     <name>e32::Form</name>
@@ -821,6 +897,99 @@ Qt %3</translation>
     </message>
 </context>
 <context>
+    <name>e32::RegisterForm</name>
+    <message>
+        <source>Network ID (0-255):</source>
+        <extracomment>Caption of the entry of the network id, which must be the same on the modules that talk to each other (0-255)</extracomment>
+        <translation>ID сети (0-255):</translation>
+    </message>
+    <message>
+        <source>RSSI Byte:</source>
+        <extracomment>Caption of the drop-down: whether the module appends a byte of signal strength to each message it receives (RSSI: keep)</extracomment>
+        <translation>Байт RSSI:</translation>
+    </message>
+    <message>
+        <source>Relay:</source>
+        <extracomment>Caption of the drop-down: whether the module passes on what it receives to other modules</extracomment>
+        <translation>Ретрансляция:</translation>
+    </message>
+    <message>
+        <source>WOR Role:</source>
+        <extracomment>Caption of the drop-down of the module&apos;s part in wake-on-radio: it wakes others or is woken (WOR: keep)</extracomment>
+        <translation>Роль WOR:</translation>
+    </message>
+    <message>
+        <source>WOR Cycle (ms):</source>
+        <extracomment>Caption of the drop-down of the wake-on-radio cycle in milliseconds (WOR: keep)</extracomment>
+        <translation>Цикл WOR (мс):</translation>
+    </message>
+    <message>
+        <source>Key (0-65535):</source>
+        <extracomment>Caption of the entry of the key the module encrypts its messages with (0-65535)</extracomment>
+        <translation>Ключ (0-65535):</translation>
+    </message>
+    <message>
+        <source>write-only</source>
+        <extracomment>Shown in the empty key entry: the module never reads its key back</extracomment>
+        <translation>только запись</translation>
+    </message>
+    <message>
+        <source>The module never gives its key back. Leave the entry empty to keep the module&apos;s key.</source>
+        <extracomment>Tooltip of the key entry</extracomment>
+        <translation>Модуль никогда не возвращает свой ключ. Оставьте поле пустым, чтобы сохранить ключ модуля.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <extracomment>Item of a drop-down of a setting that is off (no RSSI byte, no relay...)</extracomment>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <extracomment>Item of a drop-down of a setting that is on</extracomment>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <extracomment>WOR Role item: the module sleeps and wakes each cycle to listen</extracomment>
+        <translation>Приёмник</translation>
+    </message>
+    <message>
+        <source>Sender</source>
+        <extracomment>WOR Role item: the module sends with a preamble long enough to wake a receiver</extracomment>
+        <translation>Передатчик</translation>
+    </message>
+    <message>
+        <source>Network ID must be 0-255.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box</extracomment>
+        <translation>ID сети должен быть в пределах 0-255.</translation>
+    </message>
+    <message>
+        <source>Channel must be 0-%1 for the %2.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box; %1: the model&apos;s highest channel; %2: the model (E22-400T22)</extracomment>
+        <translation>Для %2 канал должен быть в пределах 0-%1.</translation>
+    </message>
+    <message>
+        <source>Key must be 0-65535, or empty to keep the module&apos;s key.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box. The key typed is never shown</extracomment>
+        <translation>Ключ должен быть в пределах 0-65535 или пустым, чтобы сохранить ключ модуля.</translation>
+    </message>
+    <message>
+        <source>Sub-Packet Size (bytes):</source>
+        <extracomment>Caption of the drop-down of the largest packet the module sends over the air, in bytes</extracomment>
+        <translation>Размер подпакета (байт):</translation>
+    </message>
+    <message>
+        <source>Ambient Noise RSSI:</source>
+        <extracomment>Caption of the drop-down: whether the module measures the noise on its channel, which a command can then read (RSSI: received signal strength; keep)</extracomment>
+        <translation>RSSI фонового шума:</translation>
+    </message>
+    <message>
+        <source>Listen Before Talk:</source>
+        <extracomment>Caption of the drop-down: whether the module waits for a quiet channel before it sends (LBT: listen before talk; keep)</extracomment>
+        <translation>Проверка канала (LBT):</translation>
+    </message>
+</context>
+<context>
     <name>e32::Wiring</name>
     <message>
         <source>Module</source>
@@ -866,6 +1035,11 @@ Qt %3</translation>
         <source>After a write or a reset, wait for the module&apos;s AUX pin to go high before the next command.</source>
         <extracomment>A paragraph of the wiring page. AUX is the module&apos;s busy pin: keep it</extracomment>
         <translation>После записи или перезапуска дождитесь высокого уровня на выводе AUX модуля, прежде чем отправлять следующую команду.</translation>
+    </message>
+    <message>
+        <source>An E22 takes them in its Mode 2 instead (M0 low, M1 high; both high is its deep sleep, where it answers nothing): with an E22 chosen in the Module menu, tie M0 low and M1 high, and auto-drive holds RTS low and DTR high around each command. An E220 is configured as an E32, in Mode 3.</source>
+        <extracomment>A paragraph of the wiring page. Module is the menu: give it as that is translated</extracomment>
+        <translation>E22 принимает их в режиме 2 (M0 низкий, M1 высокий; оба высоких — его глубокий сон, в котором он ничего не отвечает): выбрав E22 в меню «Модуль», подайте на M0 низкий уровень, на M1 высокий, а автоуправление держит RTS низким и DTR высоким вокруг каждой команды. E220 настраивается как E32, в режиме 3.</translation>
     </message>
 </context>
 </TS>

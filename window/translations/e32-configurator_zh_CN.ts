@@ -421,6 +421,82 @@ Qt %3</translation>
         <translation>连接到虚拟模块</translation>
         <extra-menu>file</extra-menu>
     </message>
+    <message>
+        <source>Virtual Module %1: no hardware is involved</source>
+        <extracomment>Title of the connection frame while the window talks to a module it makes up itself, not to a serial port; %1: the model as printed on it (E22-400T30)</extracomment>
+        <translation>虚拟模块 %1：不涉及任何硬件</translation>
+    </message>
+    <message>
+        <source>Serial Connection (module must be in Mode 2 / M0=0, M1=1)</source>
+        <extracomment>Title of the frame of the port, its speed and the connect button, with an E22 chosen: its configuration is Mode 2. M0 and M1 are the module&apos;s mode pins: keep them</extracomment>
+        <translation>串口连接（模块须处于模式 2 / M0=0, M1=1）</translation>
+    </message>
+    <message>
+        <source>The module answered FF FF FF, as an E22 or E220 answers a command it cannot take: this looks like an E22 or E220, not an E32. Choose its model in the Module menu; nothing was loaded or written.</source>
+        <extracomment>Log line: an E32 command was answered FF FF FF, as a register family&apos;s module refuses what it cannot take. Module is the menu: give it as that is translated</extracomment>
+        <translation>模块回复了 FF FF FF，这是 E22 或 E220 对无法执行的命令的回复：看起来是 E22 或 E220，而不是 E32。请在“模块”菜单中选择其型号；未加载也未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 is a profile of the %2: the Module menu switches to it.</source>
+        <extracomment>Log line before a profile of another model is loaded; %1: the file&apos;s path, %2: the model it names (E32-433T30D). Module is the menu: give it as that is translated</extracomment>
+        <translation>%1 是 %2 的配置文件：“模块”菜单切换到该型号。</translation>
+    </message>
+    <message>
+        <source>&amp;Module</source>
+        <extracomment>Menu bar title: the kind of radio module, chosen by the name printed on it; &amp; marks the access key, one a menu</extracomment>
+        <translation>模块(&amp;M)</translation>
+        <extra-menu>bar</extra-menu>
+    </message>
+    <message>
+        <source>The %1 has no reset command: power the module off and on to restart it.</source>
+        <extracomment>Tooltip of the disabled Reset Module button; %1: the family (E22, E220)</extracomment>
+        <translation>%1 没有复位命令：请将模块断电后重新上电以重启。</translation>
+    </message>
+    <message>
+        <source>Connected to a virtual %1: no hardware is involved, and nothing is sent to a radio.</source>
+        <extracomment>Log line: the window now talks to a module it makes up itself; %1: the model as printed on it (E22-400T30)</extracomment>
+        <translation>已连接到虚拟 %1：不涉及任何硬件，也不会向无线电发送任何内容。</translation>
+    </message>
+    <message>
+        <source>No answer: check that the module is an %1 in its configuration mode (M0=%2, M1=%3) and that the Module menu names its model.</source>
+        <extracomment>Log line after a register command went unanswered; %1: the family (E22, E220), %2 and %3: the levels of its mode pins M0 and M1 (0 or 1). Module is the menu: give it as that is translated</extracomment>
+        <translation>无应答：请检查模块是否为处于配置模式（M0=%2, M1=%3）的 %1，以及“模块”菜单是否选中其型号。</translation>
+    </message>
+    <message>
+        <source>The module refused %1 (FF FF FF): check that it is an %2 and that the Module menu names its model.</source>
+        <extracomment>Log line: a register command was answered FF FF FF; %1: the command&apos;s name in capitals (READ REGISTERS), as in the traffic lines; %2: the family (E22, E220). Module is the menu: give it as that is translated</extracomment>
+        <translation>模块拒绝了 %1（FF FF FF）：请检查它是否为 %2，以及“模块”菜单是否选中其型号。</translation>
+    </message>
+    <message>
+        <source>Unexpected reply to %1: nothing was loaded.</source>
+        <extracomment>Log line: the answer to a register command was short or not its echo; %1: the command&apos;s name in capitals (READ REGISTERS), as in the traffic lines</extracomment>
+        <translation>%1 的回复异常：未加载任何内容。</translation>
+    </message>
+    <message>
+        <source>The %1 cannot hold this %2.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box; %1: the model (E22-400T30), %2: the setting&apos;s name as a profile writes it (channel)</extracomment>
+        <translation>%1 无法保存此 %2 值。</translation>
+    </message>
+    <message>
+        <source>Write confirmed: the module&apos;s answer holds the registers written (the key, which it answers as 0, aside).</source>
+        <extracomment>Log line after a register write; the key is left out of the comparison because the module answers it as 0</extracomment>
+        <translation>写入已确认：模块的回复包含所写入的寄存器（密钥除外，模块对其回复 0）。</translation>
+    </message>
+    <message>
+        <source>Warning: the module&apos;s answer does not hold the registers written. Use &apos;Read Parameters&apos; to check what it keeps.</source>
+        <extracomment>Log line after a register write; &apos;Read Parameters&apos; is the button: give it as that is translated</extracomment>
+        <translation>警告：模块的回复不包含所写入的寄存器。请使用“读取参数”检查它保存的内容。</translation>
+    </message>
+    <message>
+        <source>The %1 has neither a version command nor product information: nothing was sent.</source>
+        <extracomment>Log line after Read Version with a family that has none; %1: the family (E220)</extracomment>
+        <translation>%1 既没有版本命令也没有产品信息：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Product information (registers %1H up): %2. The maker publishes no meaning of these bytes.</source>
+        <extracomment>Log line after Read Version with an E22; %1: the first register in hexadecimal (80), H marks hexadecimal; %2: the bytes in hexadecimal</extracomment>
+        <translation>产品信息（自寄存器 %1H 起）：%2。厂家未公布这些字节的含义。</translation>
+    </message>
 </context>
 <context>
     <name>e32::Form</name>
@@ -821,6 +897,99 @@ Qt %3</translation>
     </message>
 </context>
 <context>
+    <name>e32::RegisterForm</name>
+    <message>
+        <source>Network ID (0-255):</source>
+        <extracomment>Caption of the entry of the network id, which must be the same on the modules that talk to each other (0-255)</extracomment>
+        <translation>网络 ID（0-255）：</translation>
+    </message>
+    <message>
+        <source>RSSI Byte:</source>
+        <extracomment>Caption of the drop-down: whether the module appends a byte of signal strength to each message it receives (RSSI: keep)</extracomment>
+        <translation>RSSI 字节：</translation>
+    </message>
+    <message>
+        <source>Relay:</source>
+        <extracomment>Caption of the drop-down: whether the module passes on what it receives to other modules</extracomment>
+        <translation>中继：</translation>
+    </message>
+    <message>
+        <source>WOR Role:</source>
+        <extracomment>Caption of the drop-down of the module&apos;s part in wake-on-radio: it wakes others or is woken (WOR: keep)</extracomment>
+        <translation>WOR 角色：</translation>
+    </message>
+    <message>
+        <source>WOR Cycle (ms):</source>
+        <extracomment>Caption of the drop-down of the wake-on-radio cycle in milliseconds (WOR: keep)</extracomment>
+        <translation>WOR 周期（ms）：</translation>
+    </message>
+    <message>
+        <source>Key (0-65535):</source>
+        <extracomment>Caption of the entry of the key the module encrypts its messages with (0-65535)</extracomment>
+        <translation>密钥（0-65535）：</translation>
+    </message>
+    <message>
+        <source>write-only</source>
+        <extracomment>Shown in the empty key entry: the module never reads its key back</extracomment>
+        <translation>只写</translation>
+    </message>
+    <message>
+        <source>The module never gives its key back. Leave the entry empty to keep the module&apos;s key.</source>
+        <extracomment>Tooltip of the key entry</extracomment>
+        <translation>模块从不回读其密钥。留空则保留模块现有的密钥。</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <extracomment>Item of a drop-down of a setting that is off (no RSSI byte, no relay...)</extracomment>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <extracomment>Item of a drop-down of a setting that is on</extracomment>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <extracomment>WOR Role item: the module sleeps and wakes each cycle to listen</extracomment>
+        <translation>接收方</translation>
+    </message>
+    <message>
+        <source>Sender</source>
+        <extracomment>WOR Role item: the module sends with a preamble long enough to wake a receiver</extracomment>
+        <translation>发送方</translation>
+    </message>
+    <message>
+        <source>Network ID must be 0-255.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box</extracomment>
+        <translation>网络 ID 必须在 0-255 之间。</translation>
+    </message>
+    <message>
+        <source>Channel must be 0-%1 for the %2.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box; %1: the model&apos;s highest channel; %2: the model (E22-400T22)</extracomment>
+        <translation>%2 的信道必须在 0-%1 之间。</translation>
+    </message>
+    <message>
+        <source>Key must be 0-65535, or empty to keep the module&apos;s key.</source>
+        <extracomment>Text of the &quot;Invalid input&quot; box. The key typed is never shown</extracomment>
+        <translation>密钥必须在 0-65535 之间，或留空以保留模块的密钥。</translation>
+    </message>
+    <message>
+        <source>Sub-Packet Size (bytes):</source>
+        <extracomment>Caption of the drop-down of the largest packet the module sends over the air, in bytes</extracomment>
+        <translation>分包长度（字节）：</translation>
+    </message>
+    <message>
+        <source>Ambient Noise RSSI:</source>
+        <extracomment>Caption of the drop-down: whether the module measures the noise on its channel, which a command can then read (RSSI: received signal strength; keep)</extracomment>
+        <translation>环境噪声 RSSI：</translation>
+    </message>
+    <message>
+        <source>Listen Before Talk:</source>
+        <extracomment>Caption of the drop-down: whether the module waits for a quiet channel before it sends (LBT: listen before talk; keep)</extracomment>
+        <translation>先听后发（LBT）：</translation>
+    </message>
+</context>
+<context>
     <name>e32::Wiring</name>
     <message>
         <source>Module</source>
@@ -866,6 +1035,11 @@ Qt %3</translation>
         <source>After a write or a reset, wait for the module&apos;s AUX pin to go high before the next command.</source>
         <extracomment>A paragraph of the wiring page. AUX is the module&apos;s busy pin: keep it</extracomment>
         <translation>写入或复位后，请等待模块的 AUX 引脚变为高电平，再发送下一条命令。</translation>
+    </message>
+    <message>
+        <source>An E22 takes them in its Mode 2 instead (M0 low, M1 high; both high is its deep sleep, where it answers nothing): with an E22 chosen in the Module menu, tie M0 low and M1 high, and auto-drive holds RTS low and DTR high around each command. An E220 is configured as an E32, in Mode 3.</source>
+        <extracomment>A paragraph of the wiring page. Module is the menu: give it as that is translated</extracomment>
+        <translation>E22 则在其模式 2 下接收配置命令（M0 低、M1 高；两者皆高是其深度睡眠，此时不应答任何命令）：在“模块”菜单中选择 E22 后，将 M0 接低、M1 接高，自动控制会在每条命令前后保持 RTS 低、DTR 高。E220 的配置方式与 E32 相同，在模式 3 下进行。</translation>
     </message>
 </context>
 </TS>
