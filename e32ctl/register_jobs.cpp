@@ -317,15 +317,6 @@ std::string held_beyond_model(const Model& model, const RegisterSettings& held,
   return "the module holds a " + field + " that the " + name + " cannot hold";
 }
 
-std::string mhz_text(long long khz) {
-  std::string text = std::to_string(khz / KHZ_PER_MHZ);
-  long long rest = khz % KHZ_PER_MHZ;
-  if (rest == 0) return text;
-  std::string fraction = std::to_string(rest + KHZ_PER_MHZ).substr(1);
-  while (fraction.back() == '0') fraction.pop_back();
-  return text + "." + fraction;
-}
-
 Outcome run_register_session(SerialPort& port, const Job& job, const Model& model, GatePass& gate) {
   RegisterSession session(port, job, model);
   const Request& r = *job.request;

@@ -20,7 +20,4 @@ Probe probe_registers(link::SerialPort& port, const Job& job, const Model& model
 std::string held_beyond_model(const Model& model, const RegisterSettings& held,
                               const RecordRefused& refused);
 
-// "868.125": a frequency in kHz as MHz, without trailing zeros.
-std::string mhz_text(long long khz);
-
 }  // namespace e32::cli

@@ -40,4 +40,13 @@ std::optional<long long> channel_khz(const Model& model, int channel) {
   return model.band.base_khz + channel * model.band.step_khz;
 }
 
+std::string mhz_text(long long khz) {
+  std::string text = std::to_string(khz / KHZ_PER_MHZ);
+  long long rest = khz % KHZ_PER_MHZ;
+  if (rest == 0) return text;
+  std::string fraction = std::to_string(rest + KHZ_PER_MHZ).substr(1);
+  while (fraction.back() == '0') fraction.pop_back();
+  return text + "." + fraction;
+}
+
 }  // namespace e32

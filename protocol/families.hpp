@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "protocol/code_tables.hpp"
@@ -289,5 +290,8 @@ const Model* find_model(std::string_view name);
 
 // The frequency of a channel in kHz; none for a channel outside the model's band.
 std::optional<long long> channel_khz(const Model& model, int channel);
+
+// "868.125": a frequency in kHz as MHz, without trailing zeros.
+std::string mhz_text(long long khz);
 
 }  // namespace e32

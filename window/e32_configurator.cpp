@@ -48,31 +48,8 @@ constexpr const char* kPortKey = "connection/port";
 constexpr const char* kBaudKey = "connection/config_baud";
 constexpr const char* kAutoDriveKey = "connection/auto_drive";
 
-// Frames keep 8 pixels left and right and 4 above and below. Grid cells are 8 pixels apart
-// across and 4 down, not 16 and 8, and sit 6 pixels inside their frame: the Linux desktop fonts
-// are wider and taller than the 9-point Windows font the layout was drawn for, and the
-// parameter grid must fit 760 pixels across with 18 log lines below it in 720.
-constexpr int kPadX = 8;
-constexpr int kPadY = 4;
-constexpr int kCellGapX = 8;
-constexpr int kCellInsetX = 6;
-
 QString qs(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QGridLayout* padded_grid(QWidget* frame) {
-  auto* grid = new QGridLayout(frame);
-  grid->setContentsMargins(kCellInsetX, kPadY, kCellInsetX, kPadY);
-  grid->setHorizontalSpacing(kCellGapX);
-  grid->setVerticalSpacing(kPadY);
-  return grid;
-}
-
-QLabel* caption() {
-  auto* label = new QLabel;
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return label;
 }
 
 QStringList qt_list(const std::vector<std::string>& texts) {

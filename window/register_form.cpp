@@ -31,10 +31,6 @@ struct RegisterForm::Field {
 
 namespace {
 
-// The spacing of the six-byte record's grid, so that either form sits alike in the frame.
-constexpr int kPadY = 4;
-constexpr int kCellGapX = 8;
-constexpr int kCellInsetX = 6;
 constexpr int kEntryChars = 10;
 constexpr int kDropDownChars = 10;
 // A line edit's margin between its frame and its text, Qt's own.
@@ -160,21 +156,8 @@ Message refusal_of(const Model& model, RegisterField field) {
   }
 }
 
-// "868.125": every register model's channels are a whole number of kHz.
-std::string mhz_of(long long khz) {
-  std::string fraction = std::to_string(khz % KHZ_PER_MHZ);
-  fraction.insert(0, 3 - std::min<std::size_t>(3, fraction.size()), '0');
-  return std::to_string(khz / KHZ_PER_MHZ) + "." + fraction;
-}
-
 std::string hex_at_least_two(int value) {
   return QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0')).toStdString();
-}
-
-QLabel* caption_label() {
-  auto* label = new QLabel;
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return label;
 }
 
 // Labels and drop-downs are redone in a new language; a failure there leaves the old text.
@@ -225,10 +208,8 @@ void RegisterForm::build() {
   retranslations_.clear();
   body_ = new QWidget(this);
   layout()->addWidget(body_);
-  auto* grid = new QGridLayout(body_);
-  grid->setContentsMargins(kCellInsetX, kPadY, kCellInsetX, kPadY);
-  grid->setHorizontalSpacing(kCellGapX);
-  grid->setVerticalSpacing(kPadY);
+  // Spaced as the six-byte record's grid, so that either form sits alike in the frame.
+  auto* grid = padded_grid(body_);
   const Model& model = *model_;
 
   // Caption and widget in the cell pair `column` (0 or 1) of `row`.
@@ -249,7 +230,7 @@ void RegisterForm::build() {
       combo->setItemText(i, in_language(save.words[static_cast<std::size_t>(i)]));
     fit_items(combo, save.width);
   });
-  QLabel* save_caption = caption_label();
+  QLabel* save_caption = caption();
   on_language([save_caption, &save] { save_caption->setText(in_language(save.caption)); });
   place(save_caption, save_combo_, 0, 0);
 
@@ -289,7 +270,7 @@ void RegisterForm::build() {
       }
       widget = field.combo;
     }
-    QLabel* label = caption_label();
+    QLabel* label = caption();
     if (id == RegisterField::channel) {
       chan_caption_ = label;
       chan_entry_ = field.edit;
@@ -344,7 +325,7 @@ void RegisterForm::update_freq_label() {
   } else if (chan) {
     const int channel = static_cast<int>(*chan);
     if (const auto khz = channel_khz(model, channel))
-      label = Message(FREQUENCY, mhz_of(*khz), mhz_of(model.band.base_khz), channel);
+      label = Message(FREQUENCY, mhz_text(*khz), mhz_text(model.band.base_khz), channel);
   }
   freq_label_->setText(in_language(label));
 }

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -87,6 +89,20 @@ QLineEdit* entry(int chars) {
   edit->setFixedWidth(
       edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, edit).width() + 4);
   return edit;
+}
+
+QGridLayout* padded_grid(QWidget* frame) {
+  auto* grid = new QGridLayout(frame);
+  grid->setContentsMargins(kCellInsetX, kPadY, kCellInsetX, kPadY);
+  grid->setHorizontalSpacing(kCellGapX);
+  grid->setVerticalSpacing(kPadY);
+  return grid;
+}
+
+QLabel* caption() {
+  auto* label = new QLabel;
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return label;
 }
 
 }  // namespace e32

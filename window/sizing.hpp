@@ -5,7 +5,10 @@
 #include <QStringList>
 
 class QComboBox;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
+class QWidget;
 
 namespace e32 {
 
@@ -21,5 +24,20 @@ void fit_items(QComboBox* combo, int chars);
 
 // A one-line entry `chars` characters wide.
 QLineEdit* entry(int chars);
+
+// Frames keep 8 pixels left and right and 4 above and below. Grid cells are 8 pixels apart
+// across and 4 down, not 16 and 8, and sit 6 pixels inside their frame: the Linux desktop fonts
+// are wider and taller than the 9-point Windows font the layout was drawn for, and the
+// parameter grid must fit 760 pixels across with 18 log lines below it in 720.
+inline constexpr int kPadX = 8;
+inline constexpr int kPadY = 4;
+inline constexpr int kCellGapX = 8;
+inline constexpr int kCellInsetX = 6;
+
+// The grid of a frame's fields, with the spacing above.
+QGridLayout* padded_grid(QWidget* frame);
+
+// A field's caption, right-aligned beside its widget.
+QLabel* caption();
 
 }  // namespace e32
