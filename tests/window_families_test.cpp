@@ -103,6 +103,29 @@ TEST_F(ModuleMenu, TheModelIsKeptAcrossStartsAndAnUnknownNameGivesTheFirstT20S) 
   }
 }
 
+// Each family's form whole in the window, chosen in the menu and kept from the last start.
+TEST_F(ModuleMenu, EachFamilysFormIsWholeChosenAndKept) {
+  window->show();
+  for (const char* model : {"E22-900T22", "E220-400T30", "E32-433T30D", "E32-400T20S"}) {
+    SCOPED_TRACE(model);
+    choose(model);
+    QApplication::processEvents();
+    expect_whole(*window);
+    restart();
+    window->show();
+    QApplication::processEvents();
+    expect_whole(*window);
+  }
+  // In one window, the register form shown again after another form.
+  for (const char* model :
+       {"E22-900T22", "E32-433T30D", "E220-400T30", "E32-900T20S", "E22-400T30"}) {
+    SCOPED_TRACE(std::string("one window, ") + model);
+    choose(model);
+    QApplication::processEvents();
+    expect_whole(*window);
+  }
+}
+
 TEST_F(ModuleMenu, TheT20SAndTheFrequencyBandAreOneChoice) {
   choose("E32-900T20S");
   EXPECT_EQ(window->band_var.get(), k900);

@@ -80,27 +80,7 @@ class WindowAtFontSize : public WindowTest, public ::testing::WithParamInterface
 TEST_P(WindowAtFontSize, EveryWidgetIsWholeInsideItsFrameAndTheWindow) {
   window->show();
   QApplication::processEvents();
-  for (const QWidget* w : window->findChildren<QWidget*>()) {
-    if (!w->isVisible() || w->isWindow()) continue;
-    const std::string name = std::string(w->metaObject()->className()) + " '" +
-                             w->property("text").toString().toStdString() + "'";
-    const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
-    EXPECT_TRUE(window->rect().contains(r)) << name << " outside the window";
-    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << name << " outside its parent";
-    const QSize hint = w->minimumSizeHint();
-    // An editable drop-down sizes its own editor to its text area.
-    const bool inner_editor = qobject_cast<const QComboBox*>(w->parentWidget()) != nullptr;
-    if (hint.isValid() && !inner_editor) {
-      EXPECT_GE(w->width(), hint.width()) << name << " squeezed across";
-      EXPECT_GE(w->height(), hint.height()) << name << " squeezed down";
-    }
-  }
-  // The log keeps room for 18 lines.
-  EXPECT_GE(window->log->viewport()->height(), 18 * window->log->fontMetrics().lineSpacing());
-  // Fixed, whatever the size it took.
-  EXPECT_EQ(window->minimumSize(), window->maximumSize());
-  EXPECT_GE(window->width(), 760);
-  EXPECT_GE(window->height(), 720);
+  expect_whole(*window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, WindowAtFontSize, ::testing::Values(9, 11, 13),

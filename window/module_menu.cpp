@@ -126,6 +126,10 @@ void E32Configurator::_show_model() {
   if (registers && register_form_->model() != model_) register_form_->set_model(*model_);
   for (QWidget* widget : e32_widgets_) widget->setVisible(!registers);
   if (register_form_ != nullptr) register_form_->setVisible(registers);
+  // The frames around the form keep its last size until a window not yet shown is laid out, or
+  // until the next pass of the event loop: each is told now, so that the window fits it at once.
+  for (QWidget* w = register_form_; w != nullptr && w != this; w = w->parentWidget())
+    w->updateGeometry();
   // Each item keeps its band's label as its data; another E32 kind shows its own range there.
   QComboBox* bands = band_var.combo();
   bands->setEnabled(!_other_e32_kind());

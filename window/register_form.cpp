@@ -311,6 +311,9 @@ void RegisterForm::build() {
   connect(chan_entry_, &QLineEdit::textChanged, this,
           [this] { guarded([this] { update_freq_label(); }); });
   on_language([this] { update_freq_label(); });
+  // A child made in a form already shown is hidden until the event loop shows it: shown now, its
+  // fields count in the size that the window fits itself to at once.
+  body_->show();
 }
 
 void RegisterForm::update_freq_label() {

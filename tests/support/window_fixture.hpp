@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -94,6 +95,30 @@ inline QAction* menu_item(const QWidget& w, const QString& menu, const QString& 
 }
 
 // Log lines without their "[HH:MM:SS] " stamps.
+// Every widget shown whole inside its frame and the window, none squeezed below its hint, the
+// log with room for 18 lines, and the window fixed at 760 x 720 or what the layout needs.
+inline void expect_whole(const E32Configurator& window) {
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->isWindow()) continue;
+    const std::string name = std::string(w->metaObject()->className()) + " '" +
+                             w->property("text").toString().toStdString() + "'";
+    const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(window.rect().contains(r)) << name << " outside the window";
+    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << name << " outside its parent";
+    const QSize hint = w->minimumSizeHint();
+    // An editable drop-down sizes its own editor to its text area.
+    const bool inner_editor = qobject_cast<const QComboBox*>(w->parentWidget()) != nullptr;
+    if (hint.isValid() && !inner_editor) {
+      EXPECT_GE(w->width(), hint.width()) << name << " squeezed across";
+      EXPECT_GE(w->height(), hint.height()) << name << " squeezed down";
+    }
+  }
+  EXPECT_GE(window.log->viewport()->height(), 18 * window.log->fontMetrics().lineSpacing());
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  EXPECT_GE(window.width(), 760);
+  EXPECT_GE(window.height(), 720);
+}
+
 inline std::vector<std::string> log_messages(const E32Configurator& w) {
   std::vector<std::string> out;
   const QStringList lines = w.log->toPlainText().split(QLatin1Char('\n'));
