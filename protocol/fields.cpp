@@ -202,9 +202,14 @@ FreqLabels model_freq_labels(const Model& model, std::string_view chan_text) {
   const auto khz =
       chan_in_range(*chan, max_chan) ? channel_khz(model, static_cast<int>(*chan)) : std::nullopt;
   if (!khz) return FreqLabels{chan_label, Message(FREQUENCY_OUT_OF_BAND, max_chan)};
-  // The E32 kinds' channels are whole MHz apart from a whole MHz.
-  const long long base = model.band.base_khz / KHZ_PER_MHZ;
-  return FreqLabels{chan_label, Message(FREQUENCY, *khz / KHZ_PER_MHZ, base, *chan)};
+  // The E32 kinds' channels are whole MHz apart from a whole MHz, shown as the T20S's are; the
+  // register models' start at a fraction of one (410.125).
+  if (model.band.base_khz % KHZ_PER_MHZ == 0 && model.band.step_khz % KHZ_PER_MHZ == 0) {
+    const long long base = model.band.base_khz / KHZ_PER_MHZ;
+    return FreqLabels{chan_label, Message(FREQUENCY, *khz / KHZ_PER_MHZ, base, *chan)};
+  }
+  return FreqLabels{chan_label,
+                    Message(FREQUENCY, mhz_text(*khz), mhz_text(model.band.base_khz), *chan)};
 }
 
 std::string model_band_label(const Model& model) {

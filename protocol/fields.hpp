@@ -95,7 +95,7 @@ std::optional<FreqLabels> freq_labels(std::string_view band_label, std::string_v
 // An E32 model's own factory channel and FEC over its band's defaults in `form`.
 void lay_model_defaults(const Model& model, FormTexts& form);
 
-// The same for an E32 model: its own channel range and frequencies, whatever the band label.
+// The same for a model: its own channel range and frequencies, whatever the band label.
 FreqLabels model_freq_labels(const Model& model, std::string_view chan_text);
 
 // The Frequency Band drop-down's text of an E32 model, as BAND_TABLE's labels are written:

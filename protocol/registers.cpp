@@ -151,6 +151,12 @@ const RegisterPlace* key_place(const RegisterLayout& layout) {
   return nullptr;
 }
 
+// Whether register `reg` holds a byte of the key, which takes two.
+bool is_key_register(const RegisterLayout& layout, std::size_t reg) {
+  const RegisterPlace* key = key_place(layout);
+  return key != nullptr && (reg == key->reg || reg == key->reg + 1U);
+}
+
 // LEN is one byte: data of more than 255 bytes is no register command.
 Bytes command_frame(std::uint8_t command, std::uint8_t addr, ByteView data) {
   Bytes frame(REG_HEADER_LEN + data.size());
@@ -193,11 +199,8 @@ bool write_answer_holds(const RegisterLayout& layout, ByteView frame, ByteView a
   if (frame.size() < REG_HEADER_LEN) return false;
   const ByteView sent = frame.subspan(REG_HEADER_LEN);
   if (answered.size() != sent.size()) return false;
-  const unsigned key_first = layout.length - 2U;
   for (std::size_t at = 0; at < sent.size(); ++at) {
-    const std::size_t reg = frame[1] + at;
-    const bool key = reg == key_first || reg == key_first + 1;
-    if (!key && sent[at] != answered[at]) return false;
+    if (!is_key_register(layout, frame[1] + at) && sent[at] != answered[at]) return false;
   }
   return true;
 }
@@ -277,7 +280,6 @@ std::optional<RssiFigures> rssi_figures(ByteView reply) {
 }
 
 std::string masked_hex_text(ByteView frame, const RegisterLayout& layout) {
-  const unsigned key_first = layout.length - 2U;
   std::vector<bool> hidden(frame.size(), false);
   // Every place that reads as a command's header counts, not only the first byte: a reply after
   // a stray byte still echoes the key, and hiding a byte too many costs nothing.
@@ -287,7 +289,7 @@ std::string masked_hex_text(ByteView frame, const RegisterLayout& layout) {
     for (std::size_t i = at + REG_HEADER_LEN; i < frame.size(); ++i) {
       // One past LEN is still hidden, for a frame longer than it says may carry a key all the same.
       const std::size_t reg = frame[at + 1] + (i - at - REG_HEADER_LEN);
-      if (reg == key_first || reg == key_first + 1) hidden[i] = true;
+      if (is_key_register(layout, reg)) hidden[i] = true;
     }
   }
   std::string out;

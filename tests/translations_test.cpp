@@ -229,6 +229,25 @@ TEST_P(InEachLanguage, EveryWidgetIsWholeInsideItsFrameAtTheWindowsSize) {
   EXPECT_GE(window->height(), 720);
 }
 
+// Items that differ in English differ in every language: two alike leave a choice unreadable.
+TEST_P(InEachLanguage, NoDropDownShowsTwoItemsAlike) {
+  open_in(language());
+  for (const WindowState& state : kStates) {
+    state.enter(*window);
+    settle();
+    for (const QComboBox* combo : window->findChildren<QComboBox*>()) {
+      if (!combo->isVisibleTo(window.get())) continue;
+      QStringList shown;
+      for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemText(i);
+        EXPECT_FALSE(shown.contains(text))
+            << state.name << ": \"" << text.toStdString() << "\" twice in one drop-down";
+        shown << text;
+      }
+    }
+  }
+}
+
 TEST_P(Translated, AMessageBoxComesInTheLanguage) {
   open_in(language());
   const TsFile ts(language());

@@ -234,30 +234,75 @@ TEST_F(ModuleMenu, AProfileOfAnotherModelSwitchesToItAfterSayingSo) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(R"({"model": "E22-900T30", "channel": 10, "net_id": 7, "key": 4660})");
   file.close();
+  const std::string key_note =
+      "The profile holds a key, which the window does not load: type it into the Key field to "
+      "write it.";
   mark_log();
   window->_load_profile(path);
   const Lines loaded = new_log();
-  ASSERT_EQ(loaded.size(), 2U) << joined(loaded);
+  ASSERT_EQ(loaded.size(), 3U) << joined(loaded);
   EXPECT_EQ(
       loaded[0],
       (path + " is a profile of the E22-900T30: the Module menu switches to it.").toStdString());
   EXPECT_EQ(loaded[1], ("Profile loaded from " + path).toStdString());
+  // Not written unless typed, and not dropped without a word.
+  EXPECT_EQ(loaded[2], key_note);
   EXPECT_EQ(window->chosen_model().name, "E22-900T30");
   EXPECT_EQ(channel()->text(), "10");
   EXPECT_TRUE(key()->text().isEmpty()) << "a profile's key is shown";
-  // A profile of the model chosen switches nothing.
+  // A profile of the model chosen switches nothing; a key typed is not the profile's.
+  key()->setText("99");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(R"({"model": "E22-900T30", "channel": 11})");
+  file.close();
   mark_log();
   window->_load_profile(path);
   EXPECT_EQ(new_log(), Lines{("Profile loaded from " + path).toStdString()});
-  // And a T20S profile, of no model, from an E22: to the T20S of its band.
+  // And a T20S profile, of no model, as this window saves one, from an E22: to the T20S of its
+  // band, after saying so.
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(R"({"band": "900", "channel": 6})");
+  file.write(R"({"band": "900", "channel": 5})");
   file.close();
+  const std::size_t boxes = dialogs->shown.size();
+  mark_log();
   window->_load_profile(path);
-  // Read as an E22's profile while an E22 is chosen: its E32 keys are faults, nothing switches.
-  EXPECT_EQ(window->chosen_model().name, "E22-900T30");
-  ASSERT_FALSE(dialogs->shown.empty());
+  EXPECT_EQ(dialogs->shown.size(), boxes) << dialogs->shown.back().text;
+  EXPECT_EQ(new_log(),
+            (Lines{(path + " is a profile of the E32-900T20S: the Module menu switches to it.")
+                       .toStdString(),
+                   ("Profile loaded from " + path).toStdString()}));
+  EXPECT_EQ(window->chosen_model().name, "E32-900T20S");
+  EXPECT_EQ(window->band_var.get(), k900);
+  EXPECT_EQ(chan_entry(*window)->text(), "5");
+}
+
+// A profile of no model is laid over another E32 kind of its band, with that kind's range; one
+// of the other band is the T20S's of that band.
+TEST_F(ModuleMenu, AProfileOfNoModelIsLaidOverTheE32KindOfItsBand) {
+  choose("E32-433T30D");
+  addr_entry(*window)->setText("1234");
+  QTemporaryDir dir;
+  const QString path = dir.filePath("e32.json");
+  const auto load = [&](const char* text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    window->_load_profile(path);
+  };
+  load(R"({"channel": 5})");
+  EXPECT_EQ(window->chosen_model().name, "E32-433T30D");
+  EXPECT_EQ(addr_entry(*window)->text(), "1234") << "the form was thrown away";
+  EXPECT_EQ(chan_entry(*window)->text(), "5");
+  const std::size_t boxes = dialogs->shown.size();
+  load(R"({"band": "400", "channel": 40})");
+  ASSERT_EQ(dialogs->shown.size(), boxes + 1) << "a channel beyond the 433 kind's 31 was taken";
   EXPECT_EQ(dialogs->shown.back().title, "Invalid profile");
+  EXPECT_EQ(window->chosen_model().name, "E32-433T30D");
+  EXPECT_EQ(chan_entry(*window)->text(), "5");
+  load(R"({"band": "900", "channel": 6})");
+  EXPECT_EQ(window->chosen_model().name, "E32-900T20S");
+  EXPECT_EQ(chan_entry(*window)->text(), "6");
 }
 
 // ---- The configuration pins ----------------------------------------------------------------

@@ -652,7 +652,8 @@ void E32Configurator::_restore_defaults() {
   const BandEntry* band = find_band(chosen.empty() ? BAND_TABLE.front().label : chosen);
   if (band == nullptr) band = &BAND_TABLE.front();
   _write_form(factory_defaults(*band));  // which also refreshes the labels
-  //: Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed
+  //: Log line; %1: the band as the Frequency Band drop-down shows it, or the model chosen in
+  //: the Module menu (E22-400T30). NOT is stressed
   _log(tr("Form reset to factory-default values for %1. This does NOT send anything to the "
           "module.")
            .arg(qs(band->label)));

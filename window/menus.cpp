@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "profiles/file_names.hpp"
@@ -257,12 +258,25 @@ void E32Configurator::_open_profile() {
   if (path) _load_profile(*path);
 }
 
+namespace {
+
+// The log line before a profile of another model than the one chosen is laid.
+QString switch_line(const QString& path, const Model& target) {
+  //: Log line before a profile of another model is loaded; %1: the file's path, %2: the
+  //: model it names (E32-433T30D). Module is the menu: give it as that is translated
+  return E32Configurator::tr("%1 is a profile of the %2: the Module menu switches to it.")
+      .arg(path, QString::fromUtf8(target.name.data(), static_cast<qsizetype>(target.name.size())));
+}
+
+}  // namespace
+
 void E32Configurator::_load_profile(const QString& path) {
   // The name as the file system spells it; the box and the log show it as the user saw it.
   const std::string name = QFile::encodeName(path).toStdString();
   const std::string source = path.toStdString();
-  const ModuleProfile profile =
-      read_module_profile_file(name, _register_model() ? model_ : nullptr);
+  // One that names no model is an E32's, as this window saves a T20S's: never read by the keys
+  // of a register model chosen, which it would not fit.
+  const ModuleProfile profile = read_module_profile_file(name);
   const auto refuse = [&](const std::vector<Message>& errors) {
     //: First line of the "Invalid profile" box; the faults follow, one a line
     QStringList lines{tr("Nothing was loaded; the form is unchanged."), QString()};
@@ -276,13 +290,16 @@ void E32Configurator::_load_profile(const QString& path) {
     refuse(profile.input.errors);
     return;
   }
-  // One that names no model is a T20S's, of its band; the T20S chosen follows its band as ever.
+  // One that names no model is laid over the E32 kind chosen while its band is that kind's;
+  // else it is the T20S's of its band. The T20S chosen follows its band as ever.
   const Model* target = profile.model;
-  if (target == nullptr && _other_e32_kind()) {
-    const BandEntry* band = &band_of_model(*model_);
+  if (target == nullptr && !is_t20s(*model_)) {
+    const BandEntry* band = nullptr;
     for (const auto& [field, value] : profile.input.settings)
       if (field->key == "band") band = band_of_key(std::get<std::string>(value));
-    target = t20s_of(band != nullptr ? *band : BAND_TABLE.front());
+    const bool own_band =
+        !_register_model() && (band == nullptr || band == &band_of_model(*model_));
+    if (!own_band) target = t20s_of(band != nullptr ? *band : BAND_TABLE.front());
   }
   if (target == nullptr) target = model_;
   const bool switching = target != model_;
@@ -310,11 +327,7 @@ void E32Configurator::_load_profile(const QString& path) {
     return;
   }
   if (switching) {
-    //: Log line before a profile of another model is loaded; %1: the file's path, %2: the
-    //: model it names (E32-433T30D). Module is the menu: give it as that is translated
-    _log(tr("%1 is a profile of the %2: the Module menu switches to it.")
-             .arg(path, QString::fromUtf8(target->name.data(),
-                                          static_cast<qsizetype>(target->name.size()))));
+    _log(switch_line(path, *target));
     _choose_model(*target);
   }
   _write_form(std::get<FormTexts>(laid));  // which also refreshes the labels
@@ -335,17 +348,22 @@ void E32Configurator::_lay_register_profile(const QString& path, const ModulePro
   bool save = switching || register_form_->persistence() == Persistence::kept;
   lay_register_settings(target, profile.registers, settings, save);
   if (switching) {
-    //: Log line before a profile of another model is loaded; %1: the file's path, %2: the
-    //: model it names (E32-433T30D). Module is the menu: give it as that is translated
-    _log(tr("%1 is a profile of the %2: the Module menu switches to it.")
-             .arg(path, QString::fromUtf8(target.name.data(),
-                                          static_cast<qsizetype>(target.name.size()))));
+    _log(switch_line(path, target));
     _choose_model(target);
   }
   register_form_->show_settings(settings);
   register_form_->set_persistence(save ? Persistence::kept : Persistence::until_power_down);
   //: Log line; %1: the file's path
   _log(tr("Profile loaded from %1").arg(path));
+  // The window writes a key only when one is typed: the profile's is not lost without a word.
+  const bool keyed = std::any_of(profile.registers.begin(), profile.registers.end(),
+                                 [](const auto& set) { return set.first->key == "key"; });
+  if (keyed)
+    //: Log line after a profile with a key was loaded. Key is the form's field: give it as
+    //: that is translated. The key itself is a secret and is never shown
+    _log(
+        tr("The profile holds a key, which the window does not load: type it into the Key field "
+           "to write it."));
 }
 
 // The form passes the checks of a write first, so that a saved profile is one a write takes.

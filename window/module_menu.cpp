@@ -166,7 +166,8 @@ void E32Configurator::_restore_kind_defaults() {
   FormTexts form = factory_defaults(band_of_model(*model_));
   lay_model_defaults(*model_, form);
   _write_form(form);
-  //: Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed
+  //: Log line; %1: the band as the Frequency Band drop-down shows it, or the model chosen in
+  //: the Module menu (E22-400T30). NOT is stressed
   _log(tr("Form reset to factory-default values for %1. This does NOT send anything to the "
           "module.")
            .arg(qs(model_->name)));

@@ -156,10 +156,6 @@ Message refusal_of(const Model& model, RegisterField field) {
   }
 }
 
-std::string hex_at_least_two(int value) {
-  return QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0')).toStdString();
-}
-
 // Labels and drop-downs are redone in a new language; a failure there leaves the old text.
 template <typename F>
 void guarded(F&& work) noexcept {
@@ -318,19 +314,9 @@ void RegisterForm::build() {
 
 void RegisterForm::update_freq_label() {
   if (model_ == nullptr) return;
-  const Model& model = *model_;
-  const int max = model.band.max_channel;
-  chan_caption_->setText(in_language(Message(CHANNEL_CAPTION, max, hex_at_least_two(max))));
-  const auto chan = read_whole_number(chan_entry_->text().toStdString());
-  Message label(FREQUENCY_OF_NO_CHANNEL);
-  if (chan && (*chan < 0 || *chan > max)) {
-    label = Message(FREQUENCY_OUT_OF_BAND, max);
-  } else if (chan) {
-    const int channel = static_cast<int>(*chan);
-    if (const auto khz = channel_khz(model, channel))
-      label = Message(FREQUENCY, mhz_text(*khz), mhz_text(model.band.base_khz), channel);
-  }
-  freq_label_->setText(in_language(label));
+  const FreqLabels labels = model_freq_labels(*model_, chan_entry_->text().toStdString());
+  chan_caption_->setText(in_language(labels.chan_label));
+  freq_label_->setText(in_language(labels.freq_label));
 }
 
 std::variant<RegisterSettings, Message> RegisterForm::settings() const {

@@ -234,7 +234,9 @@ Mit %1 installieren und dann neu kompilieren.</translation>
     </message>
     <message>
         <source>Form reset to factory-default values for %1. This does NOT send anything to the module.</source>
-        <extracomment>Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed</extracomment>
+        <extracomment>Log line; %1: the band as the Frequency Band drop-down shows it, or the model chosen in the Module menu (E22-400T30). NOT is stressed
+----------
+Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed</extracomment>
         <translation>Formular auf die Werkseinstellungen für %1 zurückgesetzt. Dabei wird NICHTS an das Modul gesendet.</translation>
     </message>
     <message>
@@ -450,7 +452,7 @@ Qt %3</translation>
     <message>
         <source>The %1 has no reset command: power the module off and on to restart it.</source>
         <extracomment>Tooltip of the disabled Reset Module button; %1: the family (E22, E220)</extracomment>
-        <translation>Das %1 hat keinen Neustartbefehl: Schalten Sie das Modul aus und wieder ein, um es neu zu starten.</translation>
+        <translation>Das %1 hat keinen Neustart-Befehl: Schalten Sie das Modul aus und wieder ein, um es neu zu starten.</translation>
     </message>
     <message>
         <source>Connected to a virtual %1: no hardware is involved, and nothing is sent to a radio.</source>
@@ -496,6 +498,11 @@ Qt %3</translation>
         <source>Product information (registers %1H up): %2. The maker publishes no meaning of these bytes.</source>
         <extracomment>Log line after Read Version with an E22; %1: the first register in hexadecimal (80), H marks hexadecimal; %2: the bytes in hexadecimal</extracomment>
         <translation>Produktinformationen (Register ab %1H): %2. Der Hersteller veröffentlicht keine Bedeutung dieser Bytes.</translation>
+    </message>
+    <message>
+        <source>The profile holds a key, which the window does not load: type it into the Key field to write it.</source>
+        <extracomment>Log line after a profile with a key was loaded. Key is the form&apos;s field: give it as that is translated. The key itself is a secret and is never shown</extracomment>
+        <translation>Das Profil enthält einen Schlüssel, den das Fenster nicht übernimmt: Geben Sie ihn in das Feld „Schlüssel“ ein, um ihn zu schreiben.</translation>
     </message>
 </context>
 <context>
@@ -946,7 +953,7 @@ Qt %3</translation>
     <message>
         <source>On</source>
         <extracomment>Item of a drop-down of a setting that is on</extracomment>
-        <translation>Aus</translation>
+        <translation>Ein</translation>
     </message>
     <message>
         <source>Receiver</source>

@@ -234,7 +234,9 @@ Instálelo con: %1 y vuelva a compilar.</translation>
     </message>
     <message>
         <source>Form reset to factory-default values for %1. This does NOT send anything to the module.</source>
-        <extracomment>Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed</extracomment>
+        <extracomment>Log line; %1: the band as the Frequency Band drop-down shows it, or the model chosen in the Module menu (E22-400T30). NOT is stressed
+----------
+Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed</extracomment>
         <translation>Formulario restablecido a los valores de fábrica de %1. Esto NO envía nada al módulo.</translation>
     </message>
     <message>
@@ -434,7 +436,7 @@ Qt %3</translation>
     <message>
         <source>The module answered FF FF FF, as an E22 or E220 answers a command it cannot take: this looks like an E22 or E220, not an E32. Choose its model in the Module menu; nothing was loaded or written.</source>
         <extracomment>Log line: an E32 command was answered FF FF FF, as a register family&apos;s module refuses what it cannot take. Module is the menu: give it as that is translated</extracomment>
-        <translation>El módulo respondió FF FF FF, como responde un E22 o E220 a una orden que no acepta: parece un E22 o E220, no un E32. Elija su modelo en el menú Módulo; no se cargó ni se escribió nada.</translation>
+        <translation>El módulo respondió FF FF FF, como responde un E22 o E220 a un comando que no acepta: parece un E22 o E220, no un E32. Elija su modelo en el menú Módulo; no se cargó ni se escribió nada.</translation>
     </message>
     <message>
         <source>%1 is a profile of the %2: the Module menu switches to it.</source>
@@ -450,7 +452,7 @@ Qt %3</translation>
     <message>
         <source>The %1 has no reset command: power the module off and on to restart it.</source>
         <extracomment>Tooltip of the disabled Reset Module button; %1: the family (E22, E220)</extracomment>
-        <translation>El %1 no tiene orden de reinicio: apague y encienda el módulo para reiniciarlo.</translation>
+        <translation>El %1 no tiene comando de reinicio: apague y encienda el módulo para reiniciarlo.</translation>
     </message>
     <message>
         <source>Connected to a virtual %1: no hardware is involved, and nothing is sent to a radio.</source>
@@ -490,12 +492,17 @@ Qt %3</translation>
     <message>
         <source>The %1 has neither a version command nor product information: nothing was sent.</source>
         <extracomment>Log line after Read Version with a family that has none; %1: the family (E220)</extracomment>
-        <translation>El %1 no tiene orden de versión ni información de producto: no se envió nada.</translation>
+        <translation>El %1 no tiene comando de versión ni información de producto: no se envió nada.</translation>
     </message>
     <message>
         <source>Product information (registers %1H up): %2. The maker publishes no meaning of these bytes.</source>
         <extracomment>Log line after Read Version with an E22; %1: the first register in hexadecimal (80), H marks hexadecimal; %2: the bytes in hexadecimal</extracomment>
         <translation>Información de producto (registros desde %1H): %2. El fabricante no publica el significado de estos bytes.</translation>
+    </message>
+    <message>
+        <source>The profile holds a key, which the window does not load: type it into the Key field to write it.</source>
+        <extracomment>Log line after a profile with a key was loaded. Key is the form&apos;s field: give it as that is translated. The key itself is a secret and is never shown</extracomment>
+        <translation>El perfil contiene una clave, que la ventana no carga: escríbala en el campo «Clave» para escribirla en el módulo.</translation>
     </message>
 </context>
 <context>
@@ -946,7 +953,7 @@ Qt %3</translation>
     <message>
         <source>On</source>
         <extracomment>Item of a drop-down of a setting that is on</extracomment>
-        <translation>Desactivado</translation>
+        <translation>Activado</translation>
     </message>
     <message>
         <source>Receiver</source>
@@ -1039,7 +1046,7 @@ Qt %3</translation>
     <message>
         <source>An E22 takes them in its Mode 2 instead (M0 low, M1 high; both high is its deep sleep, where it answers nothing): with an E22 chosen in the Module menu, tie M0 low and M1 high, and auto-drive holds RTS low and DTR high around each command. An E220 is configured as an E32, in Mode 3.</source>
         <extracomment>A paragraph of the wiring page. Module is the menu: give it as that is translated</extracomment>
-        <translation>Un E22 las acepta en cambio en su modo 2 (M0 bajo, M1 alto; ambos altos es su sueño profundo, en el que no responde nada): con un E22 elegido en el menú Módulo, ponga M0 a nivel bajo y M1 a nivel alto, y el control automático mantiene RTS bajo y DTR alto en torno a cada orden. Un E220 se configura como un E32, en modo 3.</translation>
+        <translation>Un E22 las acepta en cambio en su modo 2 (M0 bajo, M1 alto; ambos altos es su sueño profundo, en el que no responde nada): con un E22 elegido en el menú Módulo, ponga M0 a nivel bajo y M1 a nivel alto, y el control automático mantiene RTS bajo y DTR alto en torno a cada comando. Un E220 se configura como un E32, en modo 3.</translation>
     </message>
 </context>
 </TS>

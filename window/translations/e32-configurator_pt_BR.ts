@@ -234,7 +234,9 @@ Instale-o com: %1 e depois recompile.</translation>
     </message>
     <message>
         <source>Form reset to factory-default values for %1. This does NOT send anything to the module.</source>
-        <extracomment>Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed</extracomment>
+        <extracomment>Log line; %1: the band as the Frequency Band drop-down shows it, or the model chosen in the Module menu (E22-400T30). NOT is stressed
+----------
+Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed</extracomment>
         <translation>Formulário redefinido para os padrões de fábrica de %1. Isso NÃO envia nada ao módulo.</translation>
     </message>
     <message>
@@ -496,6 +498,11 @@ Qt %3</translation>
         <source>Product information (registers %1H up): %2. The maker publishes no meaning of these bytes.</source>
         <extracomment>Log line after Read Version with an E22; %1: the first register in hexadecimal (80), H marks hexadecimal; %2: the bytes in hexadecimal</extracomment>
         <translation>Informações do produto (registradores a partir de %1H): %2. O fabricante não publica o significado destes bytes.</translation>
+    </message>
+    <message>
+        <source>The profile holds a key, which the window does not load: type it into the Key field to write it.</source>
+        <extracomment>Log line after a profile with a key was loaded. Key is the form&apos;s field: give it as that is translated. The key itself is a secret and is never shown</extracomment>
+        <translation>O perfil contém uma chave, que a janela não carrega: digite-a no campo “Chave” para gravá-la no módulo.</translation>
     </message>
 </context>
 <context>
@@ -946,7 +953,7 @@ Qt %3</translation>
     <message>
         <source>On</source>
         <extracomment>Item of a drop-down of a setting that is on</extracomment>
-        <translation>Desligado</translation>
+        <translation>Ligado</translation>
     </message>
     <message>
         <source>Receiver</source>

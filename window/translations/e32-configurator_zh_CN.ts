@@ -234,7 +234,9 @@ Install it with: %1, then rebuild.</source>
     </message>
     <message>
         <source>Form reset to factory-default values for %1. This does NOT send anything to the module.</source>
-        <extracomment>Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed</extracomment>
+        <extracomment>Log line; %1: the band as the Frequency Band drop-down shows it, or the model chosen in the Module menu (E22-400T30). NOT is stressed
+----------
+Log line; %1: the band as the Frequency Band drop-down shows it. NOT is stressed</extracomment>
         <translation>表单已恢复为 %1 的出厂参数。注意：此操作不会向模块发送任何数据。</translation>
     </message>
     <message>
@@ -496,6 +498,11 @@ Qt %3</translation>
         <source>Product information (registers %1H up): %2. The maker publishes no meaning of these bytes.</source>
         <extracomment>Log line after Read Version with an E22; %1: the first register in hexadecimal (80), H marks hexadecimal; %2: the bytes in hexadecimal</extracomment>
         <translation>产品信息（自寄存器 %1H 起）：%2。厂家未公布这些字节的含义。</translation>
+    </message>
+    <message>
+        <source>The profile holds a key, which the window does not load: type it into the Key field to write it.</source>
+        <extracomment>Log line after a profile with a key was loaded. Key is the form&apos;s field: give it as that is translated. The key itself is a secret and is never shown</extracomment>
+        <translation>配置文件包含密钥，窗口不会载入它：如需写入，请在“密钥”字段中输入。</translation>
     </message>
 </context>
 <context>
@@ -946,7 +953,7 @@ Qt %3</translation>
     <message>
         <source>On</source>
         <extracomment>Item of a drop-down of a setting that is on</extracomment>
-        <translation>关闭</translation>
+        <translation>开启</translation>
     </message>
     <message>
         <source>Receiver</source>
