@@ -311,7 +311,9 @@ void add_link_test(QCommandLineParser& parser) {
   parser.addOption(
       {QStringLiteral("count"), QStringLiteral("Probes each way (20)."), QStringLiteral("N")});
   parser.addOption({QStringLiteral("size"),
-                    QStringLiteral("Bytes a probe, 8-255 (32: one sub-packet with a header)."),
+                    QStringLiteral("Bytes a probe, %1-%2 (32: one sub-packet with a header).")
+                        .arg(PROBE_MIN)
+                        .arg(PROBE_MAX),
                     QStringLiteral("BYTES")});
   parser.addOption({QStringLiteral("interval"), QStringLiteral("A pause between two probes (0)."),
                     QStringLiteral("MS")});

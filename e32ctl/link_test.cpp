@@ -368,8 +368,8 @@ int link_test_command(link::SerialSystem& serial, Request r) {
   settle_headers(ends);
 
   std::array<std::unique_ptr<link::SerialPort>, 2> ports;
-  // The ports whose lines could not be released, and why: their modules answered in
-  // configuration, where a probe's bytes are commands.
+  // The ports whose lines could not be released, and why: their modules stay in configuration,
+  // where nothing goes over the air.
   std::vector<std::string> stuck;
   for (std::size_t i = 0; i < 2; ++i) {
     const auto [baud_code, parity_code] = uart_codes(ends[i].station);

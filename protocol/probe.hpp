@@ -12,10 +12,19 @@
 
 namespace e32 {
 
-// SYNC SYNC RUN SEQ_H SEQ_L LEN FILL... CRC_H CRC_L, LEN being the whole probe's length.
+// The first bytes of the commands of every family. A module left in configuration takes what
+// begins with one of them as a command, a write kept across power-down among them: no byte of a
+// probe is one.
+inline constexpr std::uint8_t FIRST_COMMAND_HEAD = 0xC0;
+inline constexpr std::uint8_t LAST_COMMAND_HEAD = 0xC4;
+
+// SYNC SYNC HEAD×5 FILL... CRC×3: the run, the number and the length (RUN << 24 | SEQ << 8 |
+// LEN, LEN being the whole probe's length) as one word in five 7-bit groups, the CRC in three,
+// the highest group first; the fill steps over the command heads.
 inline constexpr std::array<std::uint8_t, 2> PROBE_SYNC{0xA7, 0x5C};
-inline constexpr std::size_t PROBE_HEAD = 6;  // the sync, the run, the number and the length
-inline constexpr std::size_t PROBE_MIN = PROBE_HEAD + 2;
+inline constexpr std::size_t PROBE_HEAD = 7;  // the sync, then the run, the number and the length
+inline constexpr std::size_t PROBE_CRC = 3;
+inline constexpr std::size_t PROBE_MIN = PROBE_HEAD + PROBE_CRC;
 inline constexpr std::size_t PROBE_MAX = 255;
 
 // CRC-16/CCITT-FALSE: polynomial 0x1021, starting at 0xFFFF.
@@ -40,7 +49,7 @@ class ProbeScanner {
  public:
   // Takes the bytes that came; gives the probes they complete, in order. A probe whose CRC
   // fails is given as corrupted, and the search goes on from the byte after its sync, so that a
-  // bad length byte hides no probe behind it.
+  // bad length hides no probe behind it.
   std::vector<ProbeEvent> feed(ByteView bytes);
   // Nothing more will come for what is waiting: a probe still short is given as corrupted and
   // the bytes after its sync are searched again.

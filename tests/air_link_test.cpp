@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkRefusedCase{"auto_drive_with_profiles",
                         {"--auto-drive", "--profile", "P", "--profile", "P"},
                         "--auto-drive reads both records"},
-        LinkRefusedCase{"size", {"--size", "7"}, "--size takes a whole number from 8 to 255"},
+        LinkRefusedCase{"size", {"--size", "9"}, "--size takes a whole number from 10 to 255"},
         LinkRefusedCase{"min_success", {"--min-success", "101"}, "--min-success"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -264,9 +265,11 @@ Bytes joined(std::initializer_list<Bytes> parts) {
 }
 
 TEST(ProbeScanner, FindsProbesSplitMergedAndAmongForeignBytes) {
-  const Bytes stream = joined({Bytes{0x00, PROBE_SYNC[0], 0x41}, make_probe(9, 1, 20),
-                               make_probe(9, 2, 20), Bytes{PROBE_SYNC[0], PROBE_SYNC[1], 3},
-                               make_probe(9, 3, PROBE_MIN), make_probe(9, 4, PROBE_MAX)});
+  const Bytes foreign = make_probe(5, 7, 40);
+  const Bytes stream =
+      joined({Bytes{0x00, PROBE_SYNC[0], 0x41}, make_probe(9, 1, 20), make_probe(9, 2, 20),
+              Bytes(foreign.begin(), foreign.begin() + PROBE_HEAD), make_probe(9, 3, PROBE_MIN),
+              make_probe(9, 4, PROBE_MAX)});
   // Byte by byte and all at once find the same.
   ProbeScanner whole;
   const auto all = whole.feed(stream);
@@ -282,6 +285,41 @@ TEST(ProbeScanner, FindsProbesSplitMergedAndAmongForeignBytes) {
   EXPECT_EQ(corrupted(all), 1U);
   EXPECT_EQ(all.front().run, 9);
   EXPECT_EQ(all.back().size, PROBE_MAX);
+}
+
+// A module left in configuration takes what begins with 0xC0 to 0xC4 as a command of its family
+// (C0 or C2 and five bytes, or C0/C1/C2 ADDR LEN...): no probe may hold such a byte, whatever
+// its run, number and size, and each must still be found whole.
+TEST(Probe, NoByteBeginsACommandAndEachIsFoundIntact) {
+  std::mt19937 rng(3);
+  std::vector<std::uint16_t> seqs{0,      1,      0x7F,   0x80,   0xFF,  0x100,
+                                  0x3FFF, 0x4000, 0xC0C0, 0xFFFE, 0xFFFF};
+  for (int k = 0; k < 24; ++k) seqs.push_back(static_cast<std::uint16_t>(rng()));
+  std::vector<std::uint8_t> runs{0x00, 0x7F, 0x80, 0xC0, 0xC2, 0xC4, 0xFF};
+  for (int k = 0; k < 3; ++k) runs.push_back(static_cast<std::uint8_t>(rng()));
+  for (const std::uint8_t run : runs) {
+    for (const std::uint16_t seq : seqs) {
+      for (std::size_t size = PROBE_MIN; size <= PROBE_MAX; ++size) {
+        const Bytes probe = make_probe(run, seq, size);
+        const auto where = [&] {
+          return "run " + std::to_string(run) + ", seq " + std::to_string(seq) + ", size " +
+                 std::to_string(size);
+        };
+        ASSERT_EQ(probe.size(), size) << where();
+        const auto head = std::find_if(probe.begin(), probe.end(),
+                                       [](std::uint8_t b) { return b >= 0xC0 && b <= 0xC4; });
+        ASSERT_EQ(head, probe.end()) << where() << ": byte " << (head - probe.begin());
+        ProbeScanner scanner;
+        const auto events = scanner.feed(probe);
+        ASSERT_EQ(events.size(), 1U) << where();
+        EXPECT_EQ(events[0].kind, ProbeEvent::Kind::intact) << where();
+        EXPECT_EQ(events[0].run, run) << where();
+        EXPECT_EQ(events[0].seq, seq) << where();
+        EXPECT_EQ(events[0].size, size) << where();
+        EXPECT_EQ(scanner.held(), 0U) << where();
+      }
+    }
+  }
 }
 
 TEST(ProbeScanner, EveryFlippedBitIsCorruptedNeverIntactAndTheNextProbeIsStillFound) {

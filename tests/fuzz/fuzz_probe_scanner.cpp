@@ -19,6 +19,16 @@ std::uint16_t crc_bitwise(const std::uint8_t* data, std::size_t size) {
   return static_cast<std::uint16_t>(crc);
 }
 
+// What the 7-bit groups of `n` bytes hold, each checked to be one; -1 when one is not.
+long long groups(const std::uint8_t* data, std::size_t n) {
+  long long value = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (data[i] >= 0x80) return -1;
+    value = value * 128 + data[i];
+  }
+  return value;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,9 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (e.kind != ProbeEvent::Kind::intact) continue;
     if (e.size < PROBE_MIN || e.offset + e.size > length) std::abort();
     const std::uint8_t* probe = stream + e.offset;
-    if (probe[0] != PROBE_SYNC[0] || probe[1] != PROBE_SYNC[1] || probe[5] != e.size) std::abort();
-    const auto carried = static_cast<std::uint16_t>(probe[e.size - 2] << 8 | probe[e.size - 1]);
-    if (crc_bitwise(probe, e.size - 2) != carried) std::abort();
+    const long long head = groups(probe + 2, 5);
+    if (probe[0] != PROBE_SYNC[0] || probe[1] != PROBE_SYNC[1] || head < 0 ||
+        static_cast<std::size_t>(head % 256) != e.size || head / 256 % 65536 != e.seq ||
+        head / (256 * 65536) != e.run)
+      std::abort();
+    if (crc_bitwise(probe, e.size - 3) != groups(probe + e.size - 3, 3)) std::abort();
     // Intact probes never overlap and come in the order of the stream.
     if (e.offset < intact_end) std::abort();
     intact_end = e.offset + e.size;
@@ -54,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ProbeScanner after;
   (void)after.feed(ByteView(stream, length));
   (void)after.flush();
+  for (const std::uint8_t b : made)
+    if (b >= 0xC0 && b <= 0xC4) std::abort();  // a command to a module in configuration
   const auto found = after.feed(made);
   if (found.empty() || found.back().kind != ProbeEvent::Kind::intact ||
       found.back().seq != static_cast<std::uint16_t>(length))
