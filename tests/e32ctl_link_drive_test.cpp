@@ -1,10 +1,12 @@
 // Commands that must move a module out of configuration to use the air, given --auto-drive on
 // ports whose RTS and DTR cannot be set (a pseudo-terminal has neither): the modules of
-// `e32ctl emulate` stay in configuration, where the bytes of a probe or of READ RSSI are
-// commands, so nothing may be sent once the lines were refused.
+// `e32ctl emulate` stay in configuration, where READ RSSI's bytes are a command and nothing goes
+// over the air, so nothing may be sent once the lines were refused; and without --auto-drive,
+// the probes that reach modules left there by hand must begin no command.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <map>
 #include <regex>
@@ -77,7 +79,7 @@ class UndrivenModules : public ::testing::Test {
 TEST_F(UndrivenModules, LinkTestSendsNoProbeAndTheRecordsStayAsTheyWere) {
   start(2);
   const std::string before = records(2);
-  // Long probes: in configuration, bytes of their fill are a parameter write.
+  // Long probes, so that one sent by mistake would show in the modules' logs.
   const Outcome r = e32ctl({"--auto-drive", "--json", "link-test", "--port", port(0), "--port",
                             port(1), "--count", "1", "--size", "255"});
   EXPECT_EQ(r.status, 1) << r.err;
@@ -98,6 +100,58 @@ TEST_F(UndrivenModules, LinkTestSendsNoProbeAndTheRecordsStayAsTheyWere) {
   EXPECT_EQ(by_module.size(), 2U);
   for (const auto& [k, frames] : by_module) EXPECT_EQ(frames, reads) << "module " << k;
 }
+
+struct LeftCase {
+  const char* name;
+  QStringList model;
+  std::vector<std::string> read;  // what read sends to one module
+};
+
+void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.name; }
+
+// Without --auto-drive the test trusts that the modules are in Mode 0. Left in configuration by
+// hand, they get every probe, and must find no command of their family in it.
+class ModulesLeftInConfiguration : public UndrivenModules,
+                                   public ::testing::WithParamInterface<LeftCase> {};
+
+TEST_P(ModulesLeftInConfiguration, TakeNoProbeForACommandAndKeepTheirRecords) {
+  const QStringList& model = GetParam().model;
+  start(2, model);
+  const std::string before = records(2, model);
+  // Long probes, so that every value a fill can take is in them.
+  const Outcome r = e32ctl(model + QStringList{"--json", "link-test", "--port", port(0), "--port",
+                                               port(1), "--count", "2", "--size", "255"});
+  // A module in configuration sends nothing over the air.
+  EXPECT_EQ(r.status, 1) << r.err;
+  const QJsonArray directions = json(r.out).toObject()["directions"].toArray();
+  ASSERT_EQ(directions.size(), 2) << r.out;
+  for (const auto& d : directions) {
+    EXPECT_EQ(d.toObject()["sent"].toInt(), 2) << r.out;
+    EXPECT_EQ(d.toObject()["received"].toInt(), 0) << r.out;
+  }
+  EXPECT_EQ(records(2, model), before);
+  // The reads before and after are all they took for commands; the probes' bytes began none.
+  std::vector<std::string> reads = GetParam().read;
+  reads.insert(reads.end(), GetParam().read.begin(), GetParam().read.end());
+  const auto by_module = taken();
+  EXPECT_EQ(by_module.size(), 2U);
+  for (const auto& [k, lines] : by_module) {
+    std::vector<std::string> commands;
+    std::size_t skipped = 0;
+    for (const std::string& line : lines) {
+      if (line.starts_with("RX ")) commands.push_back(line);
+      skipped += line.starts_with("skipped ") ? 1 : 0;
+    }
+    EXPECT_EQ(commands, reads) << "module " << k;
+    EXPECT_GT(skipped, 0U) << "module " << k << ": no probe came";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ModulesLeftInConfiguration,
+                         ::testing::Values(LeftCase{"E32", {}, {"RX C1 C1 C1", "RX C3 C3 C3"}},
+                                           LeftCase{
+                                               "E22", {"--model", "E22-400T22"}, {"RX C1 00 09"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UndrivenModules, RssiSendsNothingAModuleInConfigurationTakesForAWrite) {
   const QString profile = write_profile(R"({"model": "E22-400T22", "ambient_rssi": true})");
