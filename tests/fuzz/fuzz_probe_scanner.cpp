@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const long long head = groups(probe + 2, 5);
     if (probe[0] != PROBE_SYNC[0] || probe[1] != PROBE_SYNC[1] || head < 0 ||
         static_cast<std::size_t>(head % 256) != e.size || head / 256 % 65536 != e.seq ||
-        head / (256 * 65536) != e.run)
+        head / (256LL * 65536) != e.run)
       std::abort();
     if (crc_bitwise(probe, e.size - 3) != groups(probe + e.size - 3, 3)) std::abort();
     // Intact probes never overlap and come in the order of the stream.
