@@ -8,6 +8,8 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -36,9 +38,10 @@ using e32::bench::ms;
 constexpr int kRuns = 60;
 
 // Runs a program to its end, its output thrown away; its wall time in ms, or -1 when it failed.
-// `started` and `ended`, when given, take the moments it was spawned and reaped.
+// `started` and `ended`, when given, take the moments it was spawned and reaped, and `faults`
+// its page faults.
 double timed_run(const std::vector<std::string>& args, Clock::time_point* started = nullptr,
-                 Clock::time_point* ended = nullptr) {
+                 Clock::time_point* ended = nullptr, long* faults = nullptr) {
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -52,10 +55,12 @@ double timed_run(const std::vector<std::string>& args, Clock::time_point* starte
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   const auto end = Clock::now();
   if (started != nullptr) *started = start;
   if (ended != nullptr) *ended = end;
+  if (faults != nullptr) *faults = usage.ru_minflt + usage.ru_majflt;
   const double took = ms(end - start).count();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
 }
@@ -223,6 +228,7 @@ struct Phases {
   std::vector<double> spread;      // from that to the last module's first byte
   std::vector<double> slowest;     // the longest of the modules' first byte to last reply byte
   std::vector<double> tail;        // from the last reply byte of all to the process reaped
+  std::vector<double> faults;      // e32ctl's page faults
 
   void add(const std::vector<std::unique_ptr<e32::testing::PtyModule>>& modules,
            const std::vector<std::size_t>& before, Clock::time_point started,
@@ -250,7 +256,8 @@ struct Phases {
 
 // What this system itself takes for what e32ctl does once per port, beside the same done once:
 // a thread started and joined, and a lock file made, synced and removed as the serial library
-// does it, all at once from threads of their own.
+// does it, all at once from threads of their own; and the first write to a page of memory, which
+// each port's thread does for its stack and its buffers.
 void system_floor(std::size_t count) {
   // With the stack e32ctl gives its ports' threads.
   const auto threads = [](std::size_t n) {
@@ -299,13 +306,28 @@ void system_floor(std::size_t count) {
     for (auto& t : started) t.join();
     return took;
   };
+  // Microseconds a page, over fresh pages written once each.
+  const auto first_write = [] {
+    constexpr std::size_t kPages = 256;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped =
+        mmap(nullptr, kPages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return -1.0;
+    auto* bytes = static_cast<volatile char*>(mapped);
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < kPages; ++i) bytes[i * page] = 1;
+    const double took = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    munmap(mapped, kPages * page);
+    return took / kPages;
+  };
   constexpr int kFloorRuns = 20;
-  std::vector<double> thread_one, thread_many, lock_one, lock_many;
+  std::vector<double> thread_one, thread_many, lock_one, lock_many, page_first;
   for (int i = 0; i < kFloorRuns; ++i) {
     thread_one.push_back(threads(1));
     thread_many.push_back(threads(count));
     lock_one.push_back(locks(1));
     lock_many.push_back(locks(count));
+    page_first.push_back(first_write());
   }
   const auto median = [](const std::vector<double>& v) { return e32::bench::percentile(v, 0.5); };
   std::printf("This system's own, beside e32ctl (medians of %d):\n", kFloorRuns);
@@ -313,6 +335,7 @@ void system_floor(std::size_t count) {
               median(thread_many));
   std::printf("  lock files made, synced and removed in %s: one %.2f ms, %zu at once %.2f ms\n",
               folder, median(lock_one), count, median(lock_many));
+  std::printf("  a page of memory written for the first time: %.2f us\n", median(page_first));
 }
 
 }  // namespace
@@ -367,12 +390,14 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < count; ++i) before.push_back(modules[i]->received().size());
     Clock::time_point started;
     Clock::time_point ended;
-    const double t = timed_run(read_of(count), &started, &ended);
+    long faults = 0;
+    const double t = timed_run(read_of(count), &started, &ended, &faults);
     if (t < 0) {
       std::fprintf(stderr, "run failed: %zu modules\n", count);
       return;
     }
     times.push_back(t);
+    into.faults.push_back(static_cast<double>(faults));
     into.add(modules, before, started, ended);
   };
   for (int run = 0; run < kAtOnceRuns; ++run) {
@@ -395,14 +420,15 @@ int main(int argc, char** argv) {
   std::printf(
       "Where it goes (medians, ms): from the spawn to the first command byte; the spread of the "
       "modules' first bytes; the slowest module's exchange; from the last reply byte to the "
-      "process's end\n");
+      "process's end; and e32ctl's page faults\n");
   for (std::size_t k = 0; k <= kAtOnce.size(); ++k) {
     const Phases& p = phases[k];
     const std::string what =
         "  " + std::to_string(k == 0 ? 1 : kAtOnce[k - 1]) + " module" + (k == 0 ? "" : "s");
-    std::printf("%-30s start %6.1f   spread %6.1f   exchange %6.1f   end %6.1f\n", what.c_str(),
-                e32::bench::percentile(p.first_byte, 0.5), e32::bench::percentile(p.spread, 0.5),
-                e32::bench::percentile(p.slowest, 0.5), e32::bench::percentile(p.tail, 0.5));
+    std::printf("%-30s start %6.1f   spread %6.1f   exchange %6.1f   end %6.1f   faults %4.0f\n",
+                what.c_str(), e32::bench::percentile(p.first_byte, 0.5),
+                e32::bench::percentile(p.spread, 0.5), e32::bench::percentile(p.slowest, 0.5),
+                e32::bench::percentile(p.tail, 0.5), e32::bench::percentile(p.faults, 0.5));
   }
   system_floor(kAtOnce.back());
 
