@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/support/pty_window_fixture.hpp"
@@ -109,9 +110,16 @@ TEST_F(FaultTest, TheDeviceVanishingWhileIdleDisconnectsOnce) {
 
 TEST_F(FaultTest, TheDeviceVanishingBetweenRefreshAndConnectFailsTheOpen) {
   window->connect_btn->click();  // disconnect
+  // The port is chosen by a link that goes with the device, as /dev/serial/by-id/... does: the
+  // pseudo-terminal's own number is free the moment it vanishes, and another test running
+  // beside this one may be given it.
+  QTemporaryDir links;
+  ASSERT_TRUE(links.isValid());
+  const std::string name = links.filePath(QStringLiteral("by-id-module")).toStdString();
+  ASSERT_EQ(::symlink(module.port_name().c_str(), name.c_str()), 0);
   button(*window, "Refresh")->click();
-  const std::string name = module.port_name();
   module.vanish();
+  ASSERT_EQ(::unlink(name.c_str()), 0);
   window->port_var.set(name);
   window->connect_btn->click();
   ASSERT_FALSE(dialogs->shown.empty());
