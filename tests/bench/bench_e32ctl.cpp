@@ -232,7 +232,7 @@ struct Phases {
 
   void add(const std::vector<std::unique_ptr<e32::testing::PtyModule>>& modules,
            const std::vector<std::size_t>& before, Clock::time_point started,
-           Clock::time_point ended) {
+           Clock::time_point ended, long page_faults) {
     Clock::time_point first = Clock::time_point::max();
     Clock::time_point last_first = Clock::time_point::min();
     Clock::time_point last_reply = Clock::time_point::min();
@@ -251,6 +251,7 @@ struct Phases {
     spread.push_back(ms(last_first - first).count());
     slowest.push_back(longest);
     tail.push_back(ms(ended - last_reply).count());
+    faults.push_back(static_cast<double>(page_faults));
   }
 };
 
@@ -397,8 +398,7 @@ int main(int argc, char** argv) {
       return;
     }
     times.push_back(t);
-    into.faults.push_back(static_cast<double>(faults));
-    into.add(modules, before, started, ended);
+    into.add(modules, before, started, ended, faults);
   };
   for (int run = 0; run < kAtOnceRuns; ++run) {
     timed_read(1, one_times, phases[0]);
